@@ -1,0 +1,97 @@
+#include "platform/TextDecoding.h"
+
+#include "platform/CodePage1252.h"
+
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <cstring>
+
+namespace ferrowend {
+namespace {
+
+bool startsWith(std::string_view bytes, std::string_view prefix) {
+  return bytes.size() >= prefix.size() && bytes.substr(0, prefix.size()) == prefix;
+}
+
+std::size_t asciiPrefixLength(std::string_view bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
+// Length of the valid UTF-8 sequence starting at i (a non-ASCII lead byte), or 0 when it is invalid.
+std::size_t sequenceLength(const unsigned char* s, std::size_t left) {
+  auto cont = [&](std::size_t k) { return k < left && (s[k] & 0xC0) == 0x80; };
+  const unsigned char lead = s[0];
+  if (lead >= 0xC2 && lead <= 0xDF) return cont(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!cont(1) || !cont(2)) return 0;
+    if (lead == 0xE0 && s[1] < 0xA0) return 0;   // overlong
+    if (lead == 0xED && s[1] >= 0xA0) return 0;  // surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!cont(1) || !cont(2) || !cont(3)) return 0;
+    if (lead == 0xF0 && s[1] < 0x90) return 0;  // overlong
+    if (lead == 0xF4 && s[1] >= 0x90) return 0;  // beyond U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+// 0: invalid; 1: valid and pure ASCII; 2: valid with a non-ASCII sequence.
+int classifyUtf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  bool sawNonAscii = false;
+  std::size_t i = 0;
+  while (true) {
+    i += asciiPrefixLength(bytes.substr(i));
+    if (i >= bytes.size()) break;
+    const std::size_t length = sequenceLength(s + i, bytes.size() - i);
+    if (length == 0) return 0;
+    sawNonAscii = true;
+    i += length;
+  }
+  return sawNonAscii ? 2 : 1;
+}
+
+}  // namespace
+
+DetectedEncoding DetectTextEncoding(std::string_view bytes) {
+  if (startsWith(bytes, "\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
+  if (startsWith(bytes, "\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
+  if (startsWith(bytes, "\xFE\xFF")) return {TextEncoding::Utf16BE, 2};
+  if (classifyUtf8(bytes) == 2) return {TextEncoding::Utf8, 0};
+  return {TextEncoding::SingleByte, 0};
+}
+
+bool IsValidUtf8(std::string_view bytes) { return classifyUtf8(bytes) != 0; }
+
+QString DecodeFileText(std::string_view bytes) {
+  const DetectedEncoding detected = DetectTextEncoding(bytes);
+  const std::string_view body = bytes.substr(detected.bodyOffset);
+  QStringConverter::Encoding encoding = QStringConverter::Utf8;
+  switch (detected.encoding) {
+    case TextEncoding::SingleByte:
+      return cp1252::decode(body);
+    case TextEncoding::Utf8:
+      break;
+    case TextEncoding::Utf16LE:
+      encoding = QStringConverter::Utf16LE;
+      break;
+    case TextEncoding::Utf16BE:
+      encoding = QStringConverter::Utf16BE;
+      break;
+  }
+  // The mark is already dropped; a second one belongs to the text.
+  QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size())));
+}
+
+}  // namespace ferrowend

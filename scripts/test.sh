@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds the release and the asan presets and runs every test under both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+for preset in release asan; do
+  echo "== $preset"
+  scripts/build.sh "$preset"
+  ctest --preset "$preset" -j "$(nproc)"
+done

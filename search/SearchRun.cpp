@@ -1,0 +1,118 @@
+#include "search/SearchRun.h"
+
+#include "platform/ErrorTrap.h"
+#include "search/FileName.h"
+#include "search/FileText.h"
+#include "search/Searcher.h"
+#include "search/TermListFile.h"
+
+#include <optional>
+
+namespace ferrowend {
+namespace {
+
+constexpr int IgnoreCase = 2;
+constexpr int SearchForThis = 3;
+constexpr int SearchForMultiple = 4;
+
+QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+
+}  // namespace
+
+void SearchRun::press() {
+  ErrorTrap trap(FormLocation("PushButton7_Click"), port_);
+  trap.line(100, [&] { stopRequested_ = false; });
+  if (trap.test(102, [&] { return port_.startCaption() == text(StopSearchingCaption); })) {
+    requestStop(trap);
+    return;
+  }
+  if (trap.test(116, [&] {
+        return port_.optionValue(SearchForThis) && TrimSpaces(port_.termText()).isEmpty();
+      })) {
+    trap.line(118, [&] { port_.showMessage(text(BlankTermMessage)); });
+    return;
+  }
+  if (trap.test(120, [&] { return port_.fileCount() == 0; })) {
+    trap.line(220, [&] { port_.showMessage(text(NoFilesMessage)); });
+    trap.line(222, [&] { port_.setStartCaption(text(StartSearchingCaption)); });
+    return;
+  }
+  trap.line(122, [&] { port_.setStartCaption(text(StopSearchingCaption)); });
+  trap.line(124, [&] { port_.setPointer(Pointer::Busy); });
+  trap.line(126, [&] { port_.clearResults(); });
+  int count = 0;
+  trap.line(128, [&] { count = port_.fileCount(); });
+
+  for (int i = 1; i <= count; ++i) {
+    if (trap.test(130, [&] { return stopRequested_; })) break;
+    std::optional<QString> path;
+    trap.line(132, [&] {
+      if (i <= port_.fileCount()) path = port_.fileEntry(i);
+    });
+    // A position that no longer exists (entries removed during the run) is skipped.
+    if (!path) continue;
+    trap.line(134, [&] { port_.setProgressValue(static_cast<double>(i) / port_.fileCount() * 100.0); });
+    trap.line(136, [&] { port_.setProgressText(u"Processing: " + GetFileNameFromPath(*path)); });
+    trap.line(138, [&] { port_.processPendingEvents(); });
+    trap.line(140, [&] { port_.setPointer(Pointer::Busy); });
+    // An unreadable file is reported here and adds no rows.
+    std::optional<FileText> fileText;
+    trap.line(142, [&] { fileText.emplace(*path); });
+    searchFile(trap, *path, fileText ? &*fileText : nullptr);
+  }
+
+  trap.line(212, [&] { port_.setPointer(Pointer::Default); });
+  trap.line(214, [&] { port_.setProgressValue(0); });
+  trap.line(216, [&] { port_.setProgressText(text(IdleProgressText)); });
+  if (trap.test(218, [&] { return !stopRequested_; })) {
+    trap.line(218, [&] { port_.showMessage(text(DoneMessage)); });
+  }
+  trap.line(222, [&] { port_.setStartCaption(text(StartSearchingCaption)); });
+}
+
+void SearchRun::requestStop(ErrorTrap& trap) {
+  trap.line(104, [&] { stopRequested_ = true; });
+  trap.line(106, [&] { port_.setPointer(Pointer::Default); });
+  trap.line(108, [&] { port_.setProgressValue(0); });
+  trap.line(110, [&] { port_.setProgressText(text(IdleProgressText)); });
+  trap.line(112, [&] { port_.setStartCaption(text(StartSearchingCaption)); });
+}
+
+void SearchRun::searchFile(ErrorTrap& trap, const QString& path, const FileText* fileText) {
+  static constexpr SearchLines SingleTermLines{146, 154, 156, 160};
+  static constexpr SearchLines SetLines{180, 188, 190, 194};
+
+  if (trap.test(144, [&] { return port_.optionValue(SearchForThis); })) {
+    QString term;
+    trap.line(148, [&] { term = port_.termText(); });
+    if (fileText) searchTerm(trap, path, *fileText, term, SingleTermLines);
+  } else if (trap.test(174, [&] { return port_.optionValue(SearchForMultiple); })) {
+    int entries = 0;
+    trap.line(176, [&] { entries = port_.setCount(); });
+    for (int k = 0; k < entries; ++k) {
+      QString term;
+      trap.line(178, [&] { term = port_.setEntry(k); });
+      if (fileText) searchTerm(trap, path, *fileText, term, SetLines);
+    }
+  }
+  trap.line(210, [&] { port_.commitRows(); });
+}
+
+void SearchRun::searchTerm(ErrorTrap& trap, const QString& path, const FileText& fileText, const QString& term,
+                           const SearchLines& lines) {
+  bool ignoreCase = false;
+  trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(IgnoreCase); });
+  const Searcher searcher(term, ignoreCase);
+  const int searchLine = ignoreCase ? lines.ignoreCaseSearch : lines.exactSearch;
+  trap.line(lines.chunkLoop, [&] {
+    fileText.forEachChunk([&](const ChunkView& chunk) {
+      trap.line(searchLine, [&] {
+        searcher.forEachMatch(chunk, [&](qsizetype position) {
+          trap.line(lines.appendRow, [&] { port_.appendRow(path, chunk, LocateSnippet(chunk.size(), position)); });
+        });
+      });
+    });
+  });
+}
+
+}  // namespace ferrowend

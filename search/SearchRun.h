@@ -1,0 +1,44 @@
+#pragma once
+
+#include "search/SearchPort.h"
+
+namespace ferrowend {
+
+inline constexpr char16_t StartSearchingCaption[] = u"Start Searching";
+inline constexpr char16_t StopSearchingCaption[] = u"Stop Searching";
+inline constexpr char16_t IdleProgressText[] = u"Progress Bar";
+inline constexpr char16_t BlankTermMessage[] = u"You forgot to input search text";
+inline constexpr char16_t NoFilesMessage[] = u"No files added.";
+inline constexpr char16_t DoneMessage[] = u"Done.";
+
+class FileText;
+class ErrorTrap;
+
+// The Start/Stop button. A press while a run is going (delivered at the run's yield) is a stop request;
+// the run notices it before its next file, after the current file's rows are in.
+class SearchRun {
+ public:
+  explicit SearchRun(SearchPort& port) : port_(port) {}
+
+  void press();
+  bool stopRequested() const { return stopRequested_; }
+
+ private:
+  // First line label of the run's two search blocks: single-term mode and set mode.
+  struct SearchLines {
+    int chunkLoop;
+    int ignoreCaseSearch;
+    int exactSearch;
+    int appendRow;
+  };
+
+  void requestStop(ErrorTrap& trap);
+  void searchFile(ErrorTrap& trap, const QString& path, const FileText* text);
+  void searchTerm(ErrorTrap& trap, const QString& path, const FileText& text, const QString& term,
+                  const SearchLines& lines);
+
+  SearchPort& port_;
+  bool stopRequested_ = false;
+};
+
+}  // namespace ferrowend
