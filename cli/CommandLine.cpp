@@ -56,8 +56,10 @@ std::variant<Options, UsageError> ParseCommandLine(const QStringList& arguments)
     }
   }
   if (options.help) return options;
-  if (options.term && !options.listFiles.isEmpty()) return UsageError{QStringLiteral("give -t or -T, not both")};
-  if (!options.term && options.listFiles.isEmpty()) return UsageError{QStringLiteral("give -t TERM or -T LISTFILE")};
+  if (options.term && !options.listFiles.isEmpty())
+    return UsageError{QStringLiteral("give -t or -T, not both")};
+  if (!options.term && options.listFiles.isEmpty())
+    return UsageError{QStringLiteral("give -t TERM or -T LISTFILE")};
   return options;
 }
 

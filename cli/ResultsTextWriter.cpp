@@ -24,8 +24,8 @@ void ResultsTextWriter::appendSnippetText(const ChunkView& chunk, const SnippetR
     buffer_.append(chunk.units().mid(snippet.start, snippet.length).toUtf8());
     return;
   }
-  const std::string_view bytes = chunk.bytes().substr(static_cast<std::size_t>(snippet.start),
-                                                      static_cast<std::size_t>(snippet.length));
+  const std::string_view bytes =
+      chunk.bytes().substr(static_cast<std::size_t>(snippet.start), static_cast<std::size_t>(snippet.length));
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) {

@@ -111,8 +111,9 @@ int RunSearchCommand(const QStringList& arguments, const Streams& streams) {
       outputFailed = true;
     }
   }
-  if (outputFailed) printError(streams.messages, options.output.value_or(QStringLiteral("standard output")) +
-                                                     u": " + writer.errorString());
+  if (outputFailed)
+    printError(streams.messages,
+               options.output.value_or(QStringLiteral("standard output")) + u": " + writer.errorString());
 
   if (outputFailed || inputFailed || listMessages.failed || port.sawProblem()) return ExitTrouble;
   return writer.wroteRows() ? ExitFound : ExitNothingFound;

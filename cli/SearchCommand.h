@@ -12,9 +12,9 @@ inline constexpr int ExitNothingFound = 1;
 inline constexpr int ExitTrouble = 2;
 
 struct Streams {
-  QIODevice& rows;         // standard output
-  std::FILE* messages;     // standard error
-  bool messagesOnTerminal;  // draw the progress line
+  QIODevice& rows;                      // standard output
+  std::FILE* messages;                  // standard error
+  bool messagesOnTerminal;              // draw the progress line
   QIODevice* filesFromInput = nullptr;  // standard input, for "--files-from -"
 };
 

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 int main(int argc, char** argv) {
   QStringList arguments;

@@ -13,7 +13,8 @@ namespace ferrowend {
 // statement. The trap stays armed, so one run can report several failures.
 class ErrorTrap {
  public:
-  ErrorTrap(QString location, ErrorReporter& reporter) : location_(std::move(location)), reporter_(reporter) {}
+  ErrorTrap(QString location, ErrorReporter& reporter)
+      : location_(std::move(location)), reporter_(reporter) {}
 
   template <class Statement>
   void line(int number, Statement&& statement) {

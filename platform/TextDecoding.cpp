@@ -38,7 +38,7 @@ std::size_t sequenceLength(const unsigned char* s, std::size_t left) {
   }
   if (lead >= 0xF0 && lead <= 0xF4) {
     if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    if (lead == 0xF0 && s[1] < 0x90) return 0;  // overlong
+    if (lead == 0xF0 && s[1] < 0x90) return 0;   // overlong
     if (lead == 0xF4 && s[1] >= 0x90) return 0;  // beyond U+10FFFF
     return 4;
   }
@@ -71,7 +71,9 @@ DetectedEncoding DetectTextEncoding(std::string_view bytes) {
   return {TextEncoding::SingleByte, 0};
 }
 
-bool IsValidUtf8(std::string_view bytes) { return classifyUtf8(bytes) != 0; }
+bool IsValidUtf8(std::string_view bytes) {
+  return classifyUtf8(bytes) != 0;
+}
 
 QString DecodeFileText(std::string_view bytes) {
   const DetectedEncoding detected = DetectTextEncoding(bytes);

@@ -9,7 +9,9 @@
 
 namespace ferrowend {
 
-ByteFinder::ByteFinder(std::string pattern) : pattern_(std::move(pattern)) { buildProbes(); }
+ByteFinder::ByteFinder(std::string pattern) : pattern_(std::move(pattern)) {
+  buildProbes();
+}
 
 ByteFinder::ByteFinder(std::string classPattern, const ClassTable& classes)
     : pattern_(std::move(classPattern)), classes_(classes), useClasses_(true) {
@@ -60,7 +62,8 @@ bool ByteFinder::verifyMiddle(const std::uint8_t* candidate) const {
 std::size_t ByteFinder::findScalar(const std::uint8_t* text, std::size_t from, std::size_t lastStart) const {
   const std::size_t m = pattern_.size();
   for (std::size_t i = from; i <= lastStart; ++i) {
-    if (probeMatches(first_, text[i]) && probeMatches(last_, text[i + m - 1]) && verifyMiddle(text + i)) return i;
+    if (probeMatches(first_, text[i]) && probeMatches(last_, text[i + m - 1]) && verifyMiddle(text + i))
+      return i;
   }
   return npos;
 }

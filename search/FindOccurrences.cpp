@@ -6,7 +6,9 @@ namespace ferrowend {
 
 QList<qsizetype> FindOccurrences(QStringView chunk, QStringView term, bool ignoreCase) {
   QList<qsizetype> positions;
-  Searcher(term, ignoreCase).forEachMatch(ChunkView::fromUtf16(chunk), [&](qsizetype p) { positions.append(p); });
+  Searcher(term, ignoreCase).forEachMatch(ChunkView::fromUtf16(chunk), [&](qsizetype p) {
+    positions.append(p);
+  });
   return positions;
 }
 

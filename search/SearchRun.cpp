@@ -15,7 +15,9 @@ constexpr int IgnoreCase = 2;
 constexpr int SearchForThis = 3;
 constexpr int SearchForMultiple = 4;
 
-QString text(const char16_t* literal) { return QString::fromUtf16(literal); }
+QString text(const char16_t* literal) {
+  return QString::fromUtf16(literal);
+}
 
 }  // namespace
 
@@ -26,9 +28,8 @@ void SearchRun::press() {
     requestStop(trap);
     return;
   }
-  if (trap.test(116, [&] {
-        return port_.optionValue(SearchForThis) && TrimSpaces(port_.termText()).isEmpty();
-      })) {
+  if (trap.test(116,
+                [&] { return port_.optionValue(SearchForThis) && TrimSpaces(port_.termText()).isEmpty(); })) {
     trap.line(118, [&] { port_.showMessage(text(BlankTermMessage)); });
     return;
   }
@@ -98,8 +99,8 @@ void SearchRun::searchFile(ErrorTrap& trap, const QString& path, const FileText*
   trap.line(210, [&] { port_.commitRows(); });
 }
 
-void SearchRun::searchTerm(ErrorTrap& trap, const QString& path, const FileText& fileText, const QString& term,
-                           const SearchLines& lines) {
+void SearchRun::searchTerm(ErrorTrap& trap, const QString& path, const FileText& fileText,
+                           const QString& term, const SearchLines& lines) {
   bool ignoreCase = false;
   trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(IgnoreCase); });
   const Searcher searcher(term, ignoreCase);
@@ -108,7 +109,8 @@ void SearchRun::searchTerm(ErrorTrap& trap, const QString& path, const FileText&
     fileText.forEachChunk([&](const ChunkView& chunk) {
       trap.line(searchLine, [&] {
         searcher.forEachMatch(chunk, [&](qsizetype position) {
-          trap.line(lines.appendRow, [&] { port_.appendRow(path, chunk, LocateSnippet(chunk.size(), position)); });
+          trap.line(lines.appendRow,
+                    [&] { port_.appendRow(path, chunk, LocateSnippet(chunk.size(), position)); });
         });
       });
     });

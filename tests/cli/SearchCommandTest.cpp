@@ -1,0 +1,127 @@
+#include "cli/SearchCommand.h"
+
+#include "TempFiles.h"
+
+#include <QBuffer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace ferrowend::cli {
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+// Runs the command in-process with its output in memory.
+class SearchCommandTest : public ::testing::Test {
+ protected:
+  testing::TempFiles files;
+  QByteArray rows;
+  QString messages;
+  QByteArray input;
+
+  int run(const QStringList& arguments) {
+    QBuffer rowBuffer(&rows);
+    rowBuffer.open(QIODevice::WriteOnly);
+    QBuffer inputBuffer(&input);
+    inputBuffer.open(QIODevice::ReadOnly);
+    std::FILE* errors = std::tmpfile();
+    const int status = RunSearchCommand(arguments, {rowBuffer, errors, false, &inputBuffer});
+    std::rewind(errors);
+    QByteArray text;
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, errors)) > 0;)
+      text.append(block, qsizetype(got));
+    std::fclose(errors);
+    messages = QString::fromUtf8(text);
+    return status;
+  }
+};
+
+TEST_F(SearchCommandTest, WritesTheResultsTextLayoutInUtf8) {
+  const QString a = files.write(u"a.html"_s, "The quick brown fox jumps over the lazy dog");
+  const QString b = files.write(u"b.html"_s, "caf\xE9 LAZY");
+  EXPECT_EQ(run({u"-i"_s, u"-t"_s, u"lazy"_s, a, b}), ExitFound);
+  const QByteArray expected = "File\tValue\t\r\n" + a.toUtf8() + "\t...jumps over the lazy dog...\t\r\n" +
+                              b.toUtf8() + "\tcaf\xC3\xA9 LAZY...\t\r\n";
+  EXPECT_EQ(rows, expected);
+  EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+}
+
+TEST_F(SearchCommandTest, MatchesCaseByDefaultAndPrintsNothingWithoutRows) {
+  const QString a = files.write(u"a.html"_s, "LAZY");
+  EXPECT_EQ(run({u"-t"_s, u"lazy"_s, a}), ExitNothingFound);
+  EXPECT_TRUE(rows.isEmpty());
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(SearchCommandTest, UnreadableFileIsReportedAndTheOthersAreSearched) {
+  const QString missing = files.path(u"missing.html"_s);
+  const QString a = files.write(u"a.html"_s, "hit");
+  EXPECT_EQ(run({u"-t"_s, u"hit"_s, missing, a}), ExitTrouble);
+  EXPECT_EQ(messages, u"ferrowend-search: "_s + missing + u": No such file or directory\n"_s);
+  EXPECT_TRUE(rows.endsWith(QByteArray(a.toUtf8() + "\thit...\t\r\n")));
+}
+
+TEST_F(SearchCommandTest, TermListsAndFilesFromStandardInput) {
+  const QString a = files.write(u"a.html"_s, "one two");
+  const QString terms = files.write(u"terms.txt"_s, "two\r\n  \r\none\r\n");
+  input = files.path(u"gone.html"_s).toUtf8() + "\r\n\r\n" + a.toUtf8() + "\n";
+  EXPECT_EQ(run({u"-T"_s, terms, u"-T"_s, files.path(u"nolist.txt"_s), u"--files-from"_s, u"-"_s}),
+            ExitTrouble);
+  EXPECT_EQ(rows,
+            "File\tValue\t\r\n" + a.toUtf8() + "\tone two...\t\r\n" + a.toUtf8() + "\tone two...\t\r\n");
+  EXPECT_TRUE(messages.startsWith(u"File not found\nferrowend-search: "_s + files.path(u"gone.html"_s)));
+}
+
+TEST_F(SearchCommandTest, MessagesOfTheRunGoToStandardError) {
+  EXPECT_EQ(run({u"-t"_s, u"  "_s, u"a"_s}), ExitTrouble);
+  EXPECT_EQ(messages, u"You forgot to input search text\n"_s);
+  EXPECT_EQ(run({u"-t"_s, u"x"_s}), ExitTrouble);
+  EXPECT_EQ(messages, u"No files added.\n"_s);
+}
+
+TEST_F(SearchCommandTest, OutputFileIsReplacedOnlyWhenRowsWereFound) {
+  const QString out = files.write(u"out.txt"_s, "old content");
+  const QString a = files.write(u"a.html"_s, "abc");
+  EXPECT_EQ(run({u"-t"_s, u"zzz"_s, u"-o"_s, out, a}), ExitNothingFound);
+  QFile kept(out);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "old content");
+  kept.close();
+
+  EXPECT_EQ(run({u"-t"_s, u"b"_s, u"-o"_s, out, a}), ExitFound);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "File\tValue\t\r\n" + a.toUtf8() + "\tabc...\t\r\n");
+  EXPECT_TRUE(rows.isEmpty());
+}
+
+TEST_F(SearchCommandTest, OutputFileThatCannotBeCreatedIsAnError) {
+  const QString a = files.write(u"a.html"_s, "abc");
+  EXPECT_EQ(run({u"-t"_s, u"b"_s, u"-o"_s, files.path(u"no/such/folder/out.txt"_s), a}), ExitTrouble);
+  EXPECT_TRUE(messages.startsWith(u"ferrowend-search: "_s)) << messages.toStdString();
+}
+
+TEST_F(SearchCommandTest, UsageErrorsPrintTheUsage) {
+  EXPECT_EQ(run({u"--bogus"_s}), ExitTrouble);
+  EXPECT_TRUE(messages.startsWith(u"ferrowend-search: unknown option --bogus\nUsage: ferrowend-search"_s));
+  EXPECT_EQ(run({u"--help"_s}), ExitFound);
+  EXPECT_TRUE(rows.startsWith("Usage: ferrowend-search"));
+}
+
+// The real program: rows on standard output, reports on standard error, the exit status.
+TEST(SearchProgram, SeparatesRowsFromMessagesAndSetsTheExitStatus) {
+  testing::TempFiles files;
+  const QString a = files.write(u"a.html"_s, "<td>x</td>");
+  QProcess program;
+  program.start(QStringLiteral(FERROWEND_SEARCH_BINARY), {u"-t"_s, u"<td"_s, a, files.path(u"gone"_s)});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), ExitTrouble);
+  EXPECT_EQ(program.readAllStandardOutput(), "File\tValue\t\r\n" + a.toUtf8() + "\t<td>x</td>...\t\r\n");
+  EXPECT_EQ(program.readAllStandardError(),
+            "ferrowend-search: " + files.path(u"gone"_s).toUtf8() + ": No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace ferrowend::cli

@@ -1,0 +1,71 @@
+#include "platform/ErrorTrap.h"
+
+#include "platform/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <vector>
+
+namespace ferrowend {
+namespace {
+
+class RecordingReporter : public ErrorReporter {
+ public:
+  void showErrorReport(const ErrorReport& report) override { reports.push_back(report); }
+  std::vector<ErrorReport> reports;
+};
+
+TEST(ErrorReport, TextJoinsDescriptionLocationLineAndRequest) {
+  const ErrorReport report{QStringLiteral("Permission denied"), FormLocation("PushButton10_Click"), 102};
+  EXPECT_EQ(
+      report.text(),
+      QStringLiteral("Permission denied\r\nin FerrowendApp2021/08/31.Form1.PushButton10_Click at line 102"
+                     "\r\rPlease email screenshot of this message to support@parvolen.example"));
+}
+
+TEST(ErrorReport, LocationTexts) {
+  EXPECT_EQ(FormLocation("Form_Load"), QStringLiteral("in FerrowendApp2021/08/31.Form1.Form_Load "));
+  EXPECT_EQ(AddFolderLocation("GetSubDirectories2016"),
+            QStringLiteral("in TavrelTitle2021/08/31.AddFolder.GetSubDirectories2016 "));
+}
+
+TEST(ErrorTrap, ReportsEachFailureWithItsLineAndResumesWithTheNextStatement) {
+  RecordingReporter reporter;
+  ErrorTrap trap(FormLocation("PushButton7_Click"), reporter);
+  std::vector<int> ran;
+  trap.line(100, [&] { ran.push_back(100); });
+  trap.line(102, [&] { throw Failure(QStringLiteral("first"), 53); });
+  trap.line(104, [&] { ran.push_back(104); });
+  trap.line(106, [&] { throw std::runtime_error("second"); });
+  trap.line(108, [&] { ran.push_back(108); });
+
+  EXPECT_EQ(ran, (std::vector<int>{100, 104, 108}));
+  ASSERT_EQ(reporter.reports.size(), 2u);
+  EXPECT_EQ(reporter.reports[0],
+            (ErrorReport{QStringLiteral("first"), FormLocation("PushButton7_Click"), 102}));
+  EXPECT_EQ(reporter.reports[1].description, QStringLiteral("second"));
+  EXPECT_EQ(reporter.reports[1].line, 106);
+}
+
+TEST(ErrorTrap, FailingTestOfAConditionalEntersWhatItGoverns) {
+  RecordingReporter reporter;
+  ErrorTrap trap(FormLocation("Form_Load"), reporter);
+  EXPECT_TRUE(trap.test(110, []() -> bool { throw Failure(QStringLiteral("bad")); }));
+  EXPECT_FALSE(trap.test(112, [] { return false; }));
+  ASSERT_EQ(reporter.reports.size(), 1u);
+  EXPECT_EQ(reporter.reports[0].line, 110);
+}
+
+TEST(Failure, PlatformNumbersForPermissionAndMissingPaths) {
+  EXPECT_EQ(Failure::fromErrno(EACCES).number(), 70);
+  EXPECT_EQ(Failure::fromErrno(EPERM).number(), 70);
+  EXPECT_EQ(Failure::fromErrno(ENOENT).number(), 76);
+  EXPECT_EQ(Failure::fromErrno(ENOTDIR).number(), 76);
+  EXPECT_FALSE(Failure::fromErrno(EISDIR).number().has_value());
+  EXPECT_EQ(Failure::fromErrno(ENOENT).description(), QStringLiteral("No such file or directory"));
+}
+
+}  // namespace
+}  // namespace ferrowend

@@ -1,0 +1,183 @@
+#include "search/SearchRun.h"
+
+#include "TempFiles.h"
+#include "fakes/FakeSearchPort.h"
+#include "platform/CodePage1252.h"
+
+#include <gtest/gtest.h>
+
+namespace ferrowend {
+namespace {
+using namespace Qt::Literals::StringLiterals;
+using testing::FakeSearchPort;
+
+class SearchRunTest : public ::testing::Test {
+ protected:
+  testing::TempFiles files;
+  FakeSearchPort port;
+  SearchRun run{port};
+
+  QString file(const QString& name, const QByteArray& bytes) { return files.write(name, bytes); }
+};
+
+TEST_F(SearchRunTest, RunShowsProgressAppendsRowsAndSaysDone) {
+  port.files = {file(u"a.html"_s, "The quick brown fox jumps over the lazy dog"),
+                file(u"b.html"_s, "no match"), file(u"c.html"_s, "lazy")};
+  port.setSingleTerm(u"lazy"_s);
+  run.press();
+
+  const QStringList expected = {u"caption Stop Searching"_s,
+                                u"pointer 11"_s,
+                                u"clear"_s,
+                                u"value 33.33"_s,
+                                u"text Processing: a.html"_s,
+                                u"events"_s,
+                                u"pointer 11"_s,
+                                u"commit"_s,
+                                u"value 66.67"_s,
+                                u"text Processing: b.html"_s,
+                                u"events"_s,
+                                u"pointer 11"_s,
+                                u"commit"_s,
+                                u"value 100.00"_s,
+                                u"text Processing: c.html"_s,
+                                u"events"_s,
+                                u"pointer 11"_s,
+                                u"commit"_s,
+                                u"pointer 0"_s,
+                                u"value 0.00"_s,
+                                u"text Progress Bar"_s,
+                                u"message Done."_s,
+                                u"caption Start Searching"_s};
+  EXPECT_EQ(port.transcript, expected);
+  const std::vector<ResultRow> rows = {{port.files[0], u"...jumps over the lazy dog..."_s},
+                                       {port.files[2], u"lazy..."_s}};
+  EXPECT_EQ(port.rows, rows);
+}
+
+TEST_F(SearchRunTest, ChecksBeforeARunLeaveTheResultsAlone) {
+  port.rows = {{u"kept"_s, u"row"_s}};
+  port.setSingleTerm(u"   "_s);
+  port.files = {u"x"_s};
+  run.press();
+  EXPECT_EQ(port.transcript, QStringList{u"message You forgot to input search text"_s});
+
+  port.transcript.clear();
+  port.setSingleTerm(u" x "_s);
+  port.files.clear();
+  run.press();
+  EXPECT_EQ(port.transcript, (QStringList{u"message No files added."_s, u"caption Start Searching"_s}));
+  EXPECT_EQ(port.rows.size(), 1u);
+}
+
+TEST_F(SearchRunTest, SetModeSkipsTheBlankTermCheckAndListsEntriesInOrderAcrossChunks) {
+  const QByteArray first =
+      QByteArray(20, '.') + "a" + QByteArray(20, '.') + "b" + QByteArray(65536 - 42, '.');
+  const QByteArray second = "b" + QByteArray(20, '.') + "a";
+  port.files = {file(u"big.html"_s, first + second)};
+  port.setSetMode({u"a"_s, u"b"_s});
+  port.term = u"  "_s;
+  run.press();
+  const QString chunk0 = QString::fromLatin1(first);
+  const QString chunk1 = QString::fromLatin1(second);
+  // Every row of "a", chunk by chunk, before any row of "b".
+  const QStringList expected = {MakeSnippet(chunk0, 21), MakeSnippet(chunk1, 22), MakeSnippet(chunk0, 42),
+                                MakeSnippet(chunk1, 1)};
+  QStringList values;
+  for (const ResultRow& row : port.rows) values << row.value;
+  EXPECT_EQ(values, expected);
+  EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+}
+
+TEST_F(SearchRunTest, EmptySetListReadsEveryFileAndFindsNothing) {
+  port.files = {file(u"a.html"_s, "abc")};
+  port.setSetMode({});
+  run.press();
+  EXPECT_TRUE(port.rows.empty());
+  EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+}
+
+TEST_F(SearchRunTest, TermAcrossTheChunkBorderIsNotFound) {
+  port.files = {file(u"a.html"_s, QByteArray(65534, '.') + "term")};
+  port.setSingleTerm(u"term"_s);
+  run.press();
+  EXPECT_TRUE(port.rows.empty());
+}
+
+TEST_F(SearchRunTest, UnreadableFileIsReportedOnceAndTheRunGoesOn) {
+  port.files = {files.path(u"missing.html"_s), file(u"b.html"_s, "hit")};
+  port.setSingleTerm(u"hit"_s);
+  run.press();
+  ASSERT_EQ(port.reports.size(), 1u);
+  EXPECT_EQ(port.reports[0].line, 142);
+  EXPECT_EQ(port.reports[0].location, u"in FerrowendApp2021/08/31.Form1.PushButton7_Click "_s);
+  EXPECT_EQ(port.reports[0].description, u"No such file or directory"_s);
+  ASSERT_EQ(port.rows.size(), 1u);
+  EXPECT_EQ(port.rows[0].file, port.files[1]);
+  EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+}
+
+TEST_F(SearchRunTest, StopDuringTheThirdYieldKeepsThatFilesRowsAndSaysNothing) {
+  for (int i = 1; i <= 5; ++i) port.files << file(u"f%1.html"_s.arg(i), "x x");
+  port.setSingleTerm(u"x"_s);
+  port.onYield = [&](int yield) {
+    if (yield != 3) return;
+    port.transcript.clear();
+    run.press();
+    EXPECT_EQ(port.transcript, (QStringList{u"pointer 0"_s, u"value 0.00"_s, u"text Progress Bar"_s,
+                                            u"caption Start Searching"_s}));
+  };
+  run.press();
+  EXPECT_TRUE(run.stopRequested());
+  EXPECT_EQ(port.rows.size(), 6u);  // files 1 to 3, two rows each
+  EXPECT_EQ(port.rows.back().file, port.files[2]);
+  EXPECT_TRUE(port.messages().isEmpty());
+  EXPECT_EQ(port.caption, u"Start Searching"_s);
+}
+
+TEST_F(SearchRunTest, PressWhileStopCaptionNeverStartsARun) {
+  port.caption = u"Stop Searching"_s;
+  port.setSingleTerm(QString());
+  run.press();
+  EXPECT_TRUE(run.stopRequested());
+  EXPECT_FALSE(port.transcript.contains(u"clear"_s));
+  EXPECT_TRUE(port.messages().isEmpty());
+}
+
+TEST_F(SearchRunTest, PositionsRemovedDuringTheRunAreSkipped) {
+  port.files = {file(u"a.html"_s, "x"), file(u"b.html"_s, "x"), file(u"c.html"_s, "x")};
+  port.setSingleTerm(u"x"_s);
+  port.onYield = [&](int yield) {
+    if (yield == 1) port.files.removeLast();
+  };
+  run.press();
+  ASSERT_EQ(port.rows.size(), 2u);
+  EXPECT_EQ(port.rows[1].file, port.files[1]);
+  EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+}
+
+// The same page stored as Windows-1252, UTF-8 and UTF-16 gives the same rows, also ignoring case.
+TEST_F(SearchRunTest, EncodingsOfOnePageGiveTheSameRows) {
+  const QString page = QString::fromUtf16(u"<p>Caf\u00E9 cr\u00E8me \u20AC5</p>\r\n<td>CAF\u00C9</td>") +
+                       QString(70000, u'.') + QString::fromUtf16(u"caf\u00E9");
+  QByteArray utf16("\xFF\xFE", 2);
+  for (QChar ch : page) utf16.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+  const QByteArray singleByte = cp1252::encode(page);
+  const QString names[] = {u"cp1252.html"_s, u"utf8.html"_s, u"utf16.html"_s};
+  port.files = {file(names[0], singleByte), file(names[1], page.toUtf8()), file(names[2], utf16)};
+  port.setSingleTerm(QString::fromUtf16(u"caf\u00E9"));
+  port.setMatchCase(false);
+  run.press();
+  ASSERT_EQ(port.rows.size(), 9u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(port.rows[k].value, port.rows[3 + k].value);
+    EXPECT_EQ(port.rows[k].value, port.rows[6 + k].value);
+  }
+  EXPECT_EQ(port.rows[0].value,
+            QString::fromUtf16(u"<p>Caf\u00E9 cr\u00E8me \u20AC5</p>\r\n<td>CAF\u00C9..."));
+  EXPECT_EQ(port.rows[2].value, u"..."_s + QString(15, u'.') + QString::fromUtf16(u"caf\u00E9..."));
+  EXPECT_TRUE(port.reports.empty());
+}
+
+}  // namespace
+}  // namespace ferrowend
