@@ -2,64 +2,86 @@
 
 #include "platform/CodePage1252.h"
 
+#include <cstring>
+
 namespace ferrowend::cli {
 namespace {
 
-constexpr qsizetype FlushSize = 1 << 18;
+constexpr std::size_t FlushSize = 1 << 18;
+constexpr char Caption[] = "File\tValue\t\r\n";
+constexpr char Dots[] = "...";
+constexpr char RowEnd[] = "...\t\r\n";
+constexpr std::size_t MaxUtf8PerCharacter = 3;
+
+template <std::size_t N>
+char* put(char* out, const char (&text)[N]) {
+  std::memcpy(out, text, N - 1);
+  return out + N - 1;
+}
 
 }  // namespace
 
-ResultsTextWriter::ResultsTextWriter(QIODevice& device) : device_(device) {
-  buffer_.reserve(FlushSize + 4096);
+ResultsTextWriter::ResultsTextWriter(QIODevice& device) : device_(device), buffer_(FlushSize * 2, '\0') {
   for (int b = 0; b < 256; ++b) {
     const QByteArray utf8 = QString(QChar(cp1252::toUnicode(static_cast<unsigned char>(b)))).toUtf8();
     Utf8Char& out = singleByteUtf8_[static_cast<std::size_t>(b)];
-    out.size = static_cast<int>(utf8.size());
-    for (int k = 0; k < out.size; ++k) out.bytes[static_cast<std::size_t>(k)] = utf8[k];
+    out.size = static_cast<std::size_t>(utf8.size());
+    std::memcpy(out.bytes.data(), utf8.constData(), out.size);
   }
 }
 
-void ResultsTextWriter::appendSnippetText(const ChunkView& chunk, const SnippetRef& snippet) {
+char* ResultsTextWriter::appendSnippetText(char* out, const ChunkView& chunk,
+                                           const SnippetRef& snippet) const {
   if (!chunk.isSingleByte()) {
-    buffer_.append(chunk.units().mid(snippet.start, snippet.length).toUtf8());
-    return;
+    const QByteArray utf8 = chunk.units().mid(snippet.start, snippet.length).toUtf8();
+    std::memcpy(out, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    return out + utf8.size();
   }
-  const std::string_view bytes =
-      chunk.bytes().substr(static_cast<std::size_t>(snippet.start), static_cast<std::size_t>(snippet.length));
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.bytes().data()) + snippet.start;
+  for (qsizetype i = 0; i < snippet.length; ++i) {
+    const unsigned char b = bytes[i];
     if (b < 0x80) {
-      buffer_.append(c);
+      *out++ = static_cast<char>(b);
     } else {
       const Utf8Char& u = singleByteUtf8_[b];
-      buffer_.append(u.bytes.data(), u.size);
+      std::memcpy(out, u.bytes.data(), MaxUtf8PerCharacter);
+      out += u.size;
     }
   }
+  return out;
 }
 
 void ResultsTextWriter::writeRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) {
   if (failed_) return;
-  if (!wroteRows_) {
-    appendLiteral("File\tValue\t\r\n");
-    wroteRows_ = true;
-  }
   if (file.constData() != lastFile_.constData() || file != lastFile_) {
     lastFile_ = file;
     lastFileUtf8_ = file.toUtf8();
   }
-  buffer_.append(lastFileUtf8_);
-  buffer_.append('\t');
-  if (snippet.leadingDots) appendLiteral("...");
-  appendSnippetText(chunk, snippet);
-  appendLiteral("...\t\r\n");
-  if (buffer_.size() >= FlushSize) flush();
+  const std::size_t longest = sizeof Caption + static_cast<std::size_t>(lastFileUtf8_.size()) + sizeof Dots +
+                              static_cast<std::size_t>(snippet.length) * MaxUtf8PerCharacter + sizeof RowEnd;
+  if (used_ + longest > buffer_.size()) buffer_.resize(used_ + longest + FlushSize);
+
+  char* out = buffer_.data() + used_;
+  if (!wroteRows_) {
+    out = put(out, Caption);
+    wroteRows_ = true;
+  }
+  std::memcpy(out, lastFileUtf8_.constData(), static_cast<std::size_t>(lastFileUtf8_.size()));
+  out += lastFileUtf8_.size();
+  *out++ = '\t';
+  if (snippet.leadingDots) out = put(out, Dots);
+  out = appendSnippetText(out, chunk, snippet);
+  out = put(out, RowEnd);
+  used_ = static_cast<std::size_t>(out - buffer_.data());
+  if (used_ >= FlushSize) flush();
 }
 
 bool ResultsTextWriter::flush() {
-  if (!failed_ && !buffer_.isEmpty()) {
-    failed_ = device_.write(buffer_) != buffer_.size();
+  if (!failed_ && used_ > 0) {
+    const auto size = static_cast<qint64>(used_);
+    failed_ = device_.write(buffer_.data(), size) != size;
   }
-  buffer_.resize(0);  // keeps the capacity
+  used_ = 0;
   return !failed_;
 }
 

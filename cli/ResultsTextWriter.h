@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 namespace ferrowend::cli {
 
@@ -27,17 +28,15 @@ class ResultsTextWriter {
  private:
   struct Utf8Char {
     std::array<char, 3> bytes;
-    int size;
+    std::size_t size;
   };
 
-  template <std::size_t N>
-  void appendLiteral(const char (&text)[N]) {
-    buffer_.append(text, static_cast<qsizetype>(N - 1));
-  }
-  void appendSnippetText(const ChunkView& chunk, const SnippetRef& snippet);
+  char* appendSnippetText(char* out, const ChunkView& chunk, const SnippetRef& snippet) const;
 
   QIODevice& device_;
-  QByteArray buffer_;
+  // Rows are built in place: the buffer grows to hold the longest row, and is flushed in large writes.
+  std::string buffer_;
+  std::size_t used_ = 0;
   std::array<Utf8Char, 256> singleByteUtf8_{};
   QString lastFile_;
   QByteArray lastFileUtf8_;
