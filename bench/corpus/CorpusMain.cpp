@@ -1,0 +1,151 @@
+// ferrowend-corpus: writes a deterministic HTML-like corpus in Windows-1252 and reports how often the
+// planted terms really occur in it.
+
+#include "HtmlWriter.h"
+#include "PlantedTerms.h"
+#include "Random.h"
+#include "TermCounter.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace ferrowend::bench;
+
+struct Options {
+  std::filesystem::path out;
+  std::uint64_t size = 1ULL << 30;
+  std::uint64_t files = 200;
+  std::uint64_t seed = 1;
+};
+
+constexpr std::string_view Usage =
+    "Usage: ferrowend-corpus --out DIR [--size SIZE] [--files N] [--seed N]\n"
+    "Writes N HTML-like Windows-1252 files of SIZE bytes in all (suffix K, M or G: powers of 1024;\n"
+    "default 1G in 200 files, seed 1) into DIR, then prints the planted terms and their counts.\n"
+    "The same options give byte-identical files.\n";
+
+// Sizes take binary suffixes so "1G" is the 1,024 MiB the per-MiB rates are quoted against.
+std::uint64_t parseSize(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+  if (digits == 0) throw std::invalid_argument("bad size: " + std::string(text));
+  std::uint64_t value = std::stoull(std::string(text.substr(0, digits)));
+  std::string suffix(text.substr(digits));
+  for (char& c : suffix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (suffix.ends_with("IB")) suffix.resize(suffix.size() - 2);
+  else if (suffix.size() == 2 && suffix.ends_with('B')) suffix.resize(1);
+  if (suffix.empty() || suffix == "B") return value;
+  if (suffix == "K") return value << 10;
+  if (suffix == "M") return value << 20;
+  if (suffix == "G") return value << 30;
+  throw std::invalid_argument("bad size suffix: " + std::string(text));
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") return std::nullopt;
+    if (i + 1 >= argc) throw std::invalid_argument("option needs a value: " + std::string(argument));
+    const std::string_view value = argv[++i];
+    if (argument == "--out") options.out = value;
+    else if (argument == "--size") options.size = parseSize(value);
+    else if (argument == "--files") options.files = std::stoull(std::string(value));
+    else if (argument == "--seed") options.seed = std::stoull(std::string(value));
+    else throw std::invalid_argument("unknown option: " + std::string(argument));
+  }
+  if (options.out.empty()) throw std::invalid_argument("give --out DIR");
+  if (options.files == 0) throw std::invalid_argument("--files must be at least 1");
+  return options;
+}
+
+// Files vary between half and one and a half times the mean, as real folders do.
+std::vector<std::uint64_t> fileSizes(const Options& options) {
+  Random random(options.seed ^ 0x5EEDF11E5ULL);
+  std::vector<std::uint64_t> weights(options.files);
+  std::uint64_t sum = 0;
+  for (auto& weight : weights) sum += weight = random.between(500, 1500);
+  std::vector<std::uint64_t> sizes(options.files);
+  std::uint64_t given = 0;
+  for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
+    sizes[i] = static_cast<std::uint64_t>(static_cast<double>(options.size) * static_cast<double>(weights[i]) /
+                                          static_cast<double>(sum));
+    given += sizes[i];
+  }
+  sizes.back() = options.size > given ? options.size - given : 0;
+  return sizes;
+}
+
+std::string fileName(std::uint64_t index, std::uint64_t count) {
+  std::string number = std::to_string(index);
+  const std::size_t width = std::max<std::size_t>(4, std::to_string(count).size());
+  if (number.size() < width) number.insert(0, width - number.size(), '0');
+  return "page-" + number + ".html";
+}
+
+void report(const Options& options, const TermCounter& counter) {
+  const double mib = static_cast<double>(counter.bytes()) / BytesPerMiB;
+  std::printf("corpus: %s\n", options.out.string().c_str());
+  std::printf("files: %llu, bytes: %llu (%.1f MiB), seed: %llu\n", static_cast<unsigned long long>(options.files),
+              static_cast<unsigned long long>(counter.bytes()), mib, static_cast<unsigned long long>(options.seed));
+  std::printf("%-14s %12s %10s %12s %10s\n", "term", "exact", "per MiB", "ignore-case", "per MiB");
+  for (std::size_t i = 0; i < counter.terms().size(); ++i) {
+    const auto exact = counter.exact(i);
+    const auto folded = counter.ignoringCase(i);
+    std::printf("%-14s %12llu %10.2f %12llu %10.2f\n", counter.terms()[i].c_str(),
+                static_cast<unsigned long long>(exact), static_cast<double>(exact) / mib,
+                static_cast<unsigned long long>(folded), static_cast<double>(folded) / mib);
+  }
+  std::printf("line ends: %llu CR LF, %llu LF; bytes above 0x7F: %.0f per MiB\n",
+              static_cast<unsigned long long>(counter.crlfLines()), static_cast<unsigned long long>(counter.lfLines()),
+              static_cast<double>(counter.highBytes()) / mib);
+}
+
+void writeCorpus(const Options& options) {
+  std::filesystem::create_directories(options.out);
+  TermCounter counter({std::string(PlantedTerms::rare), std::string(PlantedTerms::common),
+                       std::string(PlantedTerms::tag)});
+  std::ofstream file;
+  HtmlWriter writer(options.seed, [&](std::string_view piece) {
+    file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    counter.feed(piece);
+  });
+  const std::vector<std::uint64_t> sizes = fileSizes(options);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const std::filesystem::path path = options.out / fileName(i + 1, options.files);
+    file.open(path, std::ios::binary | std::ios::trunc);
+    if (!file) throw std::runtime_error("cannot create " + path.string());
+    writer.writeDocument(sizes[i]);
+    file.close();
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+    counter.endFile();
+  }
+  report(options, counter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+      std::fputs(Usage.data(), stdout);
+      return 0;
+    }
+    writeCorpus(*options);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "ferrowend-corpus: %s\n%s", error.what(), Usage.data());
+    return 2;
+  }
+}
