@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Times ferrowend-search against ripgrep and GNU grep, one thread each, on a generated corpus: a rare
+# term, a common word and a dense tag fragment, each matching case and ignoring it.
+set -euo pipefail
+
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$bench_dir/prepare.sh"
+
+size=${FERROWEND_BENCH_SIZE:-1G}
+files=${FERROWEND_BENCH_FILES:-200}
+seed=${FERROWEND_BENCH_SEED:-1}
+runs=${FERROWEND_BENCH_RUNS:-5}
+rebuild=
+
+usage() {
+  cat <<USAGE
+Usage: bench/compare.sh [--size SIZE] [--files N] [--seed N] [--runs N] [--rebuild]
+  --size SIZE   corpus size, suffix K/M/G (default 1G; env FERROWEND_BENCH_SIZE)
+  --files N     number of files (default 200; env FERROWEND_BENCH_FILES)
+  --seed N      corpus seed (default 1; env FERROWEND_BENCH_SEED)
+  --runs N      timed runs per command after one warm-up (default 5; env FERROWEND_BENCH_RUNS)
+  --rebuild     build the release preset even when the programs exist
+The corpus is kept under bench/corpus-data/ and reused by later runs with the same options.
+USAGE
+}
+
+while (($#)); do
+  case $1 in
+    --size) size=$2; shift 2 ;;
+    --files) files=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --rebuild) rebuild=1; shift ;;
+    -h|--help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+
+for tool in hyperfine rg grep jq; do
+  command -v "$tool" > /dev/null || { echo "compare.sh: $tool is missing" >&2; exit 2; }
+done
+
+bench_build "$rebuild"
+corpus=$(bench_corpus "$size" "$files" "$seed")
+list=$corpus.list
+find "$corpus" -type f | LC_ALL=C sort > "$list"
+results=$bench_data/results-$(date +%Y%m%d-%H%M%S)
+mkdir -p "$results"
+
+echo "warming the page cache" >&2
+bench_warm "$corpus"
+
+fw=$bench_bin/ferrowend-search
+terms=(zephyrquartz lorem '<td')
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# Rows, not lines: a snippet keeps the line breaks of the text, so a ferrowend row is counted by its
+# "TAB CR LF" ending (the corpus has no tabs), less the caption line.
+ferrowend_rows() {
+  local lines
+  lines=$("$fw" "$@" --files-from "$list" | LC_ALL=C grep -c $'\t\r$') || true
+  echo $((lines - 1))
+}
+line_count() {
+  local lines
+  lines=$("$@" | wc -l) || true
+  echo "$lines"
+}
+
+table=$results/table.tsv
+: > "$table"
+for term in "${terms[@]}"; do
+  for mode in exact nocase; do
+    flag=
+    [[ $mode == nocase ]] && flag=-i
+    slug=$(printf '%s' "$term" | tr -c 'a-zA-Z0-9' '_')-$mode
+    qterm=$(bench_quote "$term")
+    fw_cmd="$(bench_quote "$fw") $flag -t $qterm --files-from $(bench_quote "$list") > /dev/zero"
+    rg_cmd="rg -j1 -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
+    grep_cmd="LC_ALL=C grep -r -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
+
+    echo "== $term ($mode)" >&2
+    hyperfine --warmup 1 --runs "$runs" --export-json "$results/$slug.json" \
+      -n ferrowend "$fw_cmd" -n rg "$rg_cmd" -n grep "$grep_cmd" >&2
+
+    fw_rows=$(ferrowend_rows $flag -t "$term")
+    rg_rows=$(line_count rg -j1 -F -o $flag "$term" "$corpus")
+    grep_rows=$(line_count env LC_ALL=C grep -r -F -o $flag "$term" "$corpus")
+    times=$(jq -r '[.results[] | "\(.mean) \(.stddev)"] | join(" ")' "$results/$slug.json")
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$term" "$mode" "$times" "$fw_rows" "$rg_rows" "$grep_rows" >> "$table"
+  done
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+echo
+echo "corpus: $corpus ($(du -sh "$corpus" | cut -f1), $(wc -l < "$list") files), $runs runs after 1 warm-up"
+echo "commands (TERM quoted, -i in the nocase rows):"
+echo "  ferrowend: build/release/bin/ferrowend-search [-i] -t TERM --files-from LIST > /dev/zero"
+echo "  rg:        rg -j1 -F -o [-i] TERM CORPUS > /dev/zero"
+echo "  grep:      LC_ALL=C grep -r -F -o [-i] TERM CORPUS > /dev/zero"
+echo "load average: $load_before before, $load_after after; $(nproc) cores"
+echo
+awk -F'\t' '
+  BEGIN {
+    printf "%-13s %-6s %16s %16s %16s %10s %10s %10s %10s\n", "term", "case", "ferrowend s", "rg s", "grep s",
+           "fw/best", "rows fw", "rows rg", "rows grep"
+  }
+  {
+    split($3, t, " ")
+    best = t[3] < t[5] ? t[3] : t[5]
+    printf "%-13s %-6s %8.3f ±%6.3f %8.3f ±%6.3f %8.3f ±%6.3f %10.2f %10d %10d %10d\n", $1, $2, t[1], t[2], t[3],
+           t[4], t[5], t[6], t[1] / best, $4, $5, $6
+  }' "$table"
+echo
+echo "fw/best = ferrowend mean / min(rg mean, grep mean); hyperfine JSON in $results"
