@@ -54,12 +54,11 @@ fw=$bench_bin/ferrowend-search
 terms=(zephyrquartz lorem '<td')
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
-# Rows, not lines: a snippet keeps the line breaks of the text, so a ferrowend row is counted by its
-# "TAB CR LF" ending (the corpus has no tabs), less the caption line.
+# Rows, not lines: a snippet keeps the line breaks of the text (it may even start with one), so a
+# ferrowend row is counted by the path it starts with.
 ferrowend_rows() {
-  local lines
-  lines=$("$fw" "$@" --files-from "$list" | LC_ALL=C grep -c $'\t\r$') || true
-  echo $((lines - 1))
+  { "$fw" "$@" --files-from "$list" || true; } |
+    prefix="$corpus/" LC_ALL=C awk 'index($0, ENVIRON["prefix"]) == 1 { n++ } END { print n + 0 }'
 }
 line_count() {
   local lines
