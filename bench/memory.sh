@@ -9,6 +9,7 @@ source "$bench_dir/prepare.sh"
 size=${FERROWEND_BENCH_SIZE:-1G}
 seed=${FERROWEND_BENCH_SEED:-1}
 term=${FERROWEND_BENCH_TERM:-<td}
+time_tool=${FERROWEND_BENCH_TIME:-/usr/bin/time}
 rebuild=
 
 usage() {
@@ -18,6 +19,7 @@ Usage: bench/memory.sh [--size SIZE] [--seed N] [--term TERM] [--rebuild]
   --seed N      corpus seed (default 1; env FERROWEND_BENCH_SEED)
   --term TERM   term to search (default "<td", the densest; env FERROWEND_BENCH_TERM)
   --rebuild     build the release preset even when the programs exist
+GNU time is taken from FERROWEND_BENCH_TIME (default /usr/bin/time); without it, VmHWM is sampled.
 USAGE
 }
 
@@ -39,26 +41,26 @@ fw=$bench_bin/ferrowend-search
 bench_warm "$corpus"
 
 # Without GNU time, VmHWM (the kernel's own peak) is sampled until the process ends; the last sample
-# taken is at most one interval short of the true peak.
+# can miss what the last few milliseconds added, so this fallback may read low.
 peak_by_polling() {
   "$@" > /dev/zero &
   local pid=$! peak=0 hwm
   while kill -0 "$pid" 2> /dev/null; do
     hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
     [[ -n $hwm && $hwm -gt $peak ]] && peak=$hwm
-    sleep 0.02
+    sleep 0.005
   done
   wait "$pid" || true
   echo "$peak"
 }
 
 start=$(date +%s.%N)
-if [[ -x /usr/bin/time ]]; then
+if [[ -x $time_tool ]]; then
   report=$(mktemp)
   trap 'rm -f "$report"' EXIT
-  /usr/bin/time -v -o "$report" "$fw" -t "$term" "$file" > /dev/zero || true
+  "$time_tool" -v -o "$report" "$fw" -t "$term" "$file" > /dev/zero || true
   peak_kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$report")
-  method="/usr/bin/time -v"
+  method="$time_tool -v"
 else
   peak_kib=$(peak_by_polling "$fw" -t "$term" "$file")
   method="VmHWM sampled from /proc"
