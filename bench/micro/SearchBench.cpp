@@ -1,5 +1,6 @@
-// Finding a term in one chunk: the UTF-16 FindOccurrences and the single-byte fast path of Searcher,
-// each for a rare term, a common word and a dense tag fragment.
+// Finding a term chunk by chunk: the UTF-16 FindOccurrences and the single-byte fast path of Searcher,
+// each for a rare term, a common word and a dense tag fragment. bytes_per_second counts characters,
+// which are two bytes each in the UTF-16 benchmarks.
 
 #include "BenchText.h"
 #include "search/ChunkView.h"
@@ -31,8 +32,7 @@ void FindOccurrencesBench(benchmark::State& state, QStringView term, bool ignore
   state.counters["matches"] = static_cast<double>(matches);
 }
 
-void ForEachMatchBench(benchmark::State& state, QStringView term, bool ignoreCase) {
-  const BenchText& text = BenchText::instance();
+void ForEachMatchOver(benchmark::State& state, const BenchText& text, QStringView term, bool ignoreCase) {
   // Built once, as the search run builds one per file and term.
   const ferrowend::Searcher searcher(term, ignoreCase);
   qsizetype matches = 0;
@@ -47,6 +47,14 @@ void ForEachMatchBench(benchmark::State& state, QStringView term, bool ignoreCas
   }
   state.SetBytesProcessed(state.iterations() * text.characters());
   state.counters["matches"] = static_cast<double>(matches);
+}
+
+void ForEachMatchBench(benchmark::State& state, QStringView term, bool ignoreCase) {
+  ForEachMatchOver(state, BenchText::instance(), term, ignoreCase);
+}
+
+void ForEachMatchLargeBench(benchmark::State& state, QStringView term, bool ignoreCase) {
+  ForEachMatchOver(state, BenchText::large(), term, ignoreCase);
 }
 
 void SearcherSetupBench(benchmark::State& state, QStringView term, bool ignoreCase) {
@@ -71,6 +79,10 @@ BENCHMARK_CAPTURE(ForEachMatchBench, exact_td, Tag, false);
 BENCHMARK_CAPTURE(ForEachMatchBench, nocase_rare, Rare, true);
 BENCHMARK_CAPTURE(ForEachMatchBench, nocase_common, Common, true);
 BENCHMARK_CAPTURE(ForEachMatchBench, nocase_td, Tag, true);
+
+BENCHMARK_CAPTURE(ForEachMatchLargeBench, exact_rare, Rare, false);
+BENCHMARK_CAPTURE(ForEachMatchLargeBench, nocase_rare, Rare, true);
+BENCHMARK_CAPTURE(ForEachMatchLargeBench, exact_td, Tag, false);
 
 BENCHMARK_CAPTURE(SearcherSetupBench, exact_common, Common, false);
 BENCHMARK_CAPTURE(SearcherSetupBench, nocase_common, Common, true);
