@@ -1,0 +1,69 @@
+#include "search/ResultsBatch.h"
+
+#include "platform/CodePage1252.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ferrowend {
+namespace {
+
+// Decoding by table keeps the per-character work of a snippet inline.
+const std::array<char16_t, 256>& Cp1252Table() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> characters{};
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+      characters[byte] = cp1252::toUnicode(static_cast<unsigned char>(byte));
+    }
+    return characters;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void ResultsBatch::add(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) {
+  Q_ASSERT(snippet.start >= 0 && snippet.length >= 0 && snippet.start + snippet.length <= chunk.size());
+  const qsizetype offset = static_cast<qsizetype>(text_.size());
+  text_.resize(text_.size() + static_cast<std::size_t>(snippet.length));
+  char16_t* out = text_.data() + offset;
+  if (chunk.isSingleByte()) {
+    const std::string_view bytes = chunk.bytes().substr(static_cast<std::size_t>(snippet.start),
+                                                        static_cast<std::size_t>(snippet.length));
+    const std::array<char16_t, 256>& table = Cp1252Table();
+    for (char byte : bytes) *out++ = table[static_cast<unsigned char>(byte)];
+  } else {
+    const QStringView units = chunk.units().sliced(snippet.start, snippet.length);
+    std::copy(units.utf16(), units.utf16() + units.size(), out);
+  }
+  entries_.push_back(
+      {offset, pathIndex(file), static_cast<quint32>(snippet.length), snippet.leadingDots, false, false});
+}
+
+void ResultsBatch::add(const ResultRow& row) {
+  const qsizetype offset = static_cast<qsizetype>(text_.size());
+  text_.insert(text_.end(), row.value.utf16(), row.value.utf16() + row.value.size());
+  entries_.push_back(
+      {offset, pathIndex(row.file), static_cast<quint32>(row.value.size()), false, true, row.ticked});
+}
+
+quint32 ResultsBatch::pathIndex(const QString& file) {
+  // A run adds a file's rows one after another, so the previous row's path is nearly always the one.
+  const bool same = !paths_.empty() &&
+                    ((paths_.back().constData() == file.constData() && paths_.back().size() == file.size()) ||
+                     paths_.back() == file);
+  if (!same) paths_.push_back(file);
+  return static_cast<quint32>(paths_.size() - 1);
+}
+
+QStringView ResultsBatch::text(const Entry& entry) const {
+  return QStringView(text_.data() + entry.offset, entry.length);
+}
+
+void ResultsBatch::clear() {
+  paths_.clear();
+  entries_.clear();
+  text_.clear();
+}
+
+}  // namespace ferrowend

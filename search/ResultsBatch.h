@@ -1,0 +1,47 @@
+#pragma once
+
+#include "search/ChunkView.h"
+#include "search/ResultRow.h"
+#include "search/Snippet.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace ferrowend {
+
+class ResultsTableModel;
+
+// Rows on their way into the results table (a file's, or several files'), which takes them in one
+// insertion. Adding a row allocates nothing once the batch has grown: a reused batch keeps its capacity.
+class ResultsBatch {
+ public:
+  // The Value is the snippet with its "..." markers, as RenderSnippet gives it.
+  void add(const QString& file, const ChunkView& chunk, const SnippetRef& snippet);
+  // The Value is the row's text as given, no markers added; the tick is kept.
+  void add(const ResultRow& row);
+  qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
+  bool isEmpty() const { return entries_.empty(); }
+
+ private:
+  friend class ResultsTableModel;
+
+  struct Entry {
+    qsizetype offset;  // into text_
+    quint32 path;      // into paths_
+    quint32 length;
+    bool leadingDots;
+    bool verbatim;  // the text is the whole Value: no markers to add
+    bool ticked;
+  };
+
+  quint32 pathIndex(const QString& file);
+  QStringView text(const Entry& entry) const;
+  void clear();
+
+  std::vector<QString> paths_;
+  std::vector<Entry> entries_;
+  std::vector<char16_t> text_;
+};
+
+}  // namespace ferrowend

@@ -1,0 +1,202 @@
+#include "search/ResultsTableModel.h"
+
+#include "search/Snippet.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace ferrowend {
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+constexpr qsizetype RecordsPerBlock = qsizetype(128) * 1024;  // 2 MiB of records
+constexpr qsizetype CharsPerBlock = qsizetype(1024) * 1024;   // 2 MiB of text
+constexpr quint32 LengthMask = (quint32(1) << 29) - 1;
+constexpr quint32 LeadingDotsBit = quint32(1) << 29;
+constexpr quint32 VerbatimBit = quint32(1) << 30;
+constexpr quint32 TickedBit = quint32(1) << 31;
+constexpr int FileColumn = 0;
+constexpr int ValueColumn = 1;
+
+// Views count rows in int: rows past INT_MAX are kept but not shown.
+int visibleRows(qsizetype rows) {
+  return static_cast<int>(std::min<qsizetype>(rows, INT_MAX));
+}
+
+// First touches of fresh pages dominate appending a million rows; on Linux a block aligned to a huge
+// page and marked for one takes a single page fault instead of 512.
+void* AllocateBlock(std::size_t bytes) {
+#ifdef Q_OS_LINUX
+  const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+  void* block = std::aligned_alloc(HugePage, rounded);
+  if (block) madvise(block, rounded, MADV_HUGEPAGE);
+#else
+  void* block = std::malloc(bytes);
+#endif
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+template <typename T>
+T* AllocateBlockOf(qsizetype count) {
+  return static_cast<T*>(AllocateBlock(sizeof(T) * static_cast<std::size_t>(count)));
+}
+
+}  // namespace
+
+QModelIndex ResultsTableModel::index(int row, int column, const QModelIndex& parent) const {
+  if (parent.isValid() || row < 0 || row >= visibleRows(rows_) || column < 0 || column > ValueColumn)
+    return {};
+  return createIndex(row, column);
+}
+
+int ResultsTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : visibleRows(rows_);
+}
+
+int ResultsTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 2;
+}
+
+QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  if (role == Qt::DisplayRole) return index.column() == FileColumn ? file(index.row()) : value(index.row());
+  if (role == Qt::CheckStateRole && index.column() == FileColumn) {
+    return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
+  }
+  return {};
+}
+
+bool ResultsTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::CheckStateRole || index.column() != FileColumn) return false;
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return false;
+  setTicked(index.row(), value.toInt() == Qt::Checked);
+  Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+  return true;
+}
+
+Qt::ItemFlags ResultsTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  // NeverHasChildren spares a tree view a per-row look-up whenever it lays out its rows.
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  if (index.column() == FileColumn) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
+QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+    if (section == FileColumn) return u"File"_s;
+    if (section == ValueColumn) return u"Value"_s;
+  }
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void ResultsTableModel::append(ResultsBatch&& batch) {
+  if (batch.isEmpty()) return;
+  const qsizetype first = rows_;
+  const qsizetype last = rows_ + batch.size() - 1;
+  const bool shown = first < INT_MAX;
+  if (shown) beginInsertRows({}, visibleRows(first), visibleRows(last + 1) - 1);
+  std::vector<quint32> paths;
+  paths.reserve(batch.paths_.size());
+  for (const QString& file : batch.paths_) paths.push_back(internPath(file));
+  for (const ResultsBatch::Entry& entry : batch.entries_) {
+    if (rows_ % RecordsPerBlock == 0) {
+      recordBlocks_.emplace_back(AllocateBlockOf<Record>(RecordsPerBlock));
+    }
+    Record stored = store(batch.text(entry));
+    stored.path = paths[entry.path];
+    if (entry.leadingDots) stored.bits |= LeadingDotsBit;
+    if (entry.verbatim) stored.bits |= VerbatimBit;
+    if (entry.ticked) stored.bits |= TickedBit;
+    recordBlocks_.back()[static_cast<std::size_t>(rows_ % RecordsPerBlock)] = stored;
+    ++rows_;
+  }
+  batch.clear();
+  if (shown) endInsertRows();
+}
+
+void ResultsTableModel::clear() {
+  beginResetModel();
+  std::vector<QString>().swap(paths_);
+  pathIndex_ = {};
+  std::vector<Block<Record>>().swap(recordBlocks_);
+  std::vector<TextBlock>().swap(textBlocks_);
+  textUsed_ = 0;
+  rows_ = 0;
+  endResetModel();
+}
+
+ResultRow ResultsTableModel::row(qsizetype i) const {
+  return {file(i), value(i), ticked(i)};
+}
+
+QString ResultsTableModel::file(qsizetype i) const {
+  return paths_[record(i).path];
+}
+
+QString ResultsTableModel::value(qsizetype i) const {
+  const Record& r = record(i);
+  const QStringView text(textBlocks_[r.block].chars.get() + r.offset, r.bits & LengthMask);
+  if (r.bits & VerbatimBit) return text.toString();
+  const QStringView dots(SnippetDots);
+  QString value;
+  value.reserve(text.size() + 2 * dots.size());
+  if (r.bits & LeadingDotsBit) value.append(dots);
+  value.append(text);
+  value.append(dots);
+  return value;
+}
+
+bool ResultsTableModel::ticked(qsizetype i) const {
+  return record(i).bits & TickedBit;
+}
+
+const ResultsTableModel::Record& ResultsTableModel::record(qsizetype i) const {
+  Q_ASSERT(i >= 0 && i < rows_);
+  return recordBlocks_[static_cast<std::size_t>(i / RecordsPerBlock)]
+                      [static_cast<std::size_t>(i % RecordsPerBlock)];
+}
+
+ResultsTableModel::Record& ResultsTableModel::record(qsizetype i) {
+  return const_cast<Record&>(std::as_const(*this).record(i));
+}
+
+quint32 ResultsTableModel::internPath(const QString& file) {
+  // Batches of one file follow each other, so the last path is checked before the hash.
+  if (!paths_.empty() && paths_.back() == file) return static_cast<quint32>(paths_.size() - 1);
+  const auto found = pathIndex_.constFind(file);
+  if (found != pathIndex_.cend()) return *found;
+  const auto index = static_cast<quint32>(paths_.size());
+  paths_.push_back(file);
+  pathIndex_.insert(file, index);
+  return index;
+}
+
+ResultsTableModel::Record ResultsTableModel::store(QStringView text) {
+  Q_ASSERT(text.size() <= LengthMask);
+  // A text never straddles blocks, so it is read back as one view; an outsized one gets its own block.
+  if (textBlocks_.empty() || textUsed_ + text.size() > textBlocks_.back().capacity) {
+    const qsizetype capacity = std::max(CharsPerBlock, text.size());
+    textBlocks_.push_back({Block<char16_t>(AllocateBlockOf<char16_t>(capacity)), capacity});
+    textUsed_ = 0;
+  }
+  std::copy(text.utf16(), text.utf16() + text.size(), textBlocks_.back().chars.get() + textUsed_);
+  Record stored{0, static_cast<quint32>(textBlocks_.size() - 1), static_cast<quint32>(textUsed_),
+                static_cast<quint32>(text.size())};
+  textUsed_ += text.size();
+  return stored;
+}
+
+void ResultsTableModel::setTicked(qsizetype i, bool tick) {
+  Record& r = record(i);
+  r.bits = tick ? (r.bits | TickedBit) : (r.bits & ~TickedBit);
+}
+
+}  // namespace ferrowend

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "search/ResultRow.h"
+#include "search/ResultsBatch.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace ferrowend {
+
+// The results table: columns "File" and "Value", a check box per row in the File column. Rows stay in
+// the order appended. A million rows stay compact: shared paths, snippet text packed in fixed blocks
+// (growth never copies what is stored), and each Value built only when asked for.
+class ResultsTableModel : public QAbstractTableModel {
+  // No Q_OBJECT: the model declares no signals or slots of its own, so it needs no moc.
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // Without the base class's virtual row and column counts: a tree view asks for every row's index
+  // each time it lays out its rows.
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  // The whole batch in one insertion; the batch is left empty and can be refilled.
+  void append(ResultsBatch&& batch);
+  void clear();
+  qsizetype size() const { return rows_; }
+  // 0-based.
+  ResultRow row(qsizetype i) const;
+  QString file(qsizetype i) const;
+  QString value(qsizetype i) const;
+  bool ticked(qsizetype i) const;
+
+ private:
+  struct Record {
+    quint32 path;
+    quint32 block;
+    quint32 offset;
+    quint32 bits;  // length, and the flags above it
+  };
+  // Blocks come from the C allocator (see the .cpp), so they go back through free().
+  struct FreeBlock {
+    void operator()(void* block) const { std::free(block); }
+  };
+  template <typename T>
+  using Block = std::unique_ptr<T[], FreeBlock>;
+  struct TextBlock {
+    Block<char16_t> chars;
+    qsizetype capacity;
+  };
+
+  const Record& record(qsizetype i) const;
+  Record& record(qsizetype i);
+  quint32 internPath(const QString& file);
+  Record store(QStringView text);
+  void setTicked(qsizetype i, bool tick);
+
+  std::vector<QString> paths_;
+  QHash<QString, quint32> pathIndex_;
+  std::vector<Block<Record>> recordBlocks_;
+  std::vector<TextBlock> textBlocks_;
+  qsizetype textUsed_ = 0;  // in the last text block
+  qsizetype rows_ = 0;
+};
+
+}  // namespace ferrowend
