@@ -1,0 +1,26 @@
+#include "platform/QtDialogs.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace ferrowend {
+
+QString DisplayText(const QString& text) {
+  QString display = text;
+  display.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  return display;
+}
+
+void QtDialogs::showMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), DisplayText(text),
+                  QMessageBox::Ok, owner_);
+  box.exec();
+}
+
+void QtDialogs::showErrorReport(const ErrorReport& report) {
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf16(ErrorReportTitle), DisplayText(report.text()),
+                  QMessageBox::Ok, owner_);
+  box.exec();
+}
+
+}  // namespace ferrowend

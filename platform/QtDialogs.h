@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ErrorReport.h"
+#include "platform/MessageBoxes.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace ferrowend {
+
+// Message boxes and the error report as Qt message boxes over the main window. Plain boxes carry the
+// application title (the application's display name).
+class QtDialogs : public MessageBoxes, public ErrorReporter {
+ public:
+  void setOwner(QWidget* owner) { owner_ = owner; }
+  void showMessage(const QString& text) override;
+  void showErrorReport(const ErrorReport& report) override;
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+// The program's texts end lines with CR or CR LF; a message box wants line feeds.
+QString DisplayText(const QString& text);
+
+}  // namespace ferrowend
