@@ -1,0 +1,186 @@
+#include "app/Form1.h"
+
+#include "app/Twips.h"
+#include "filelist/FileListRemoval.h"
+#include "help/HelpMessage.h"
+#include "platform/ErrorTrap.h"
+#include "platform/Failure.h"
+#include "platform/SettingsKeys.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <cstdlib>
+
+namespace ferrowend {
+
+Form1::Form1(Form1Services services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), ui_(BuildForm1Controls(*this)) {
+  setFixedSize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(ClientHeightTwips));
+  wireControls();
+  Form_Load();
+}
+
+void Form1::wireControls() {
+  connect(ui_.button(2), &QPushButton::clicked, this, [this] { PushButton2_Click(); });
+  connect(ui_.button(5), &QPushButton::clicked, this, [this] { PushButton5_Click(); });
+  connect(ui_.button(7), &QPushButton::clicked, this, [this] { PushButton7_Click(); });
+  connect(ui_.button(9), &QPushButton::clicked, this, [this] { PushButton9_Click(); });
+  connect(ui_.button(12), &QPushButton::clicked, this, [this] { PushButton12_Click(); });
+  connect(ui_.button(14), &QPushButton::clicked, this, [this] { PushButton14_Click(); });
+  connect(ui_.button(15), &QPushButton::clicked, this, [this] { PushButton15_Click(); });
+  connect(ui_.button(16), &QPushButton::clicked, this, [this] { PushButton16_Click(); });
+
+  // An option's click handler runs when it becomes selected, by the user or by code.
+  auto onSelected = [this](QRadioButton* button, auto handler) {
+    connect(button, &QRadioButton::toggled, this, [this, handler](bool selected) {
+      if (selected) (this->*handler)();
+    });
+  };
+  onSelected(ui_.Option1, &Form1::writeCaseOptions);
+  onSelected(ui_.Option2, &Form1::writeCaseOptions);
+  onSelected(ui_.Option3, &Form1::writeModeOptions);
+  onSelected(ui_.Option4, &Form1::writeModeOptions);
+  connect(ui_.Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+
+  setMouseTracking(true);
+  for (QWidget* watched : {static_cast<QWidget*>(ui_.Frame1), static_cast<QWidget*>(ui_.Frame2)}) {
+    watched->setMouseTracking(true);
+    watched->installEventFilter(this);
+  }
+  for (QPushButton* button : ui_.pushButtons) {
+    if (!button) continue;
+    button->setMouseTracking(true);
+    button->installEventFilter(this);
+  }
+  ui_.Combo1->installEventFilter(this);
+  ui_.ListView1->installEventFilter(this);
+  ui_.ListView1->viewport()->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseMove:
+      if (!movedOverChild(watched, static_cast<QMouseEvent*>(event))) pointerMovedOver(watched);
+      break;
+    case QEvent::FocusIn:
+      if (watched == ui_.Combo1) Combo1_GotFocus();
+      break;
+    case QEvent::KeyPress:
+      if (watched == ui_.ListView1 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        ListView1_KeyDown(DeleteKeyCode);
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonDblClick:
+      if (watched == ui_.ListView1->viewport()) {
+        ListView1_DblClick();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+  if (!movedOverChild(this, event)) pointerMovedOver(this);
+  QWidget::mouseMoveEvent(event);
+}
+
+// A move that a control ignored travels on to its frame and the window; only the control answers it.
+bool Form1::movedOverChild(QObject* watched, const QMouseEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  return widget && !qobject_cast<QPushButton*>(widget) &&
+         widget->childAt(event->position().toPoint()) != nullptr;
+}
+
+void Form1::pointerMovedOver(QObject* watched) {
+  if (watched == ui_.button(7)) {
+    setPointer(Pointer::Hand);  // the stop button shows the hand even while busy
+    return;
+  }
+  if (pointer_ == Pointer::Busy) return;
+  const bool overButton = qobject_cast<QPushButton*>(watched) != nullptr;
+  setPointer(overButton ? Pointer::Hand : Pointer::Default);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  event->accept();
+  // Closing ends the program at once, also in the middle of a run; every setting is already stored.
+  if (startCaption() == QStringView(StopSearchingCaption)) std::_Exit(EXIT_SUCCESS);
+}
+
+void Form1::PushButton2_Click() {
+  ErrorTrap trap(FormLocation("PushButton2_Click"), services_.errors);
+  trap.line(100, [&] { clearResults(); });
+}
+
+void Form1::PushButton5_Click() {
+  ErrorTrap trap(FormLocation("PushButton5_Click"), services_.errors);
+  trap.line(100, [&] { ShowHelpMessage(services_.messages); });
+}
+
+void Form1::PushButton9_Click() {
+  ErrorTrap trap(FormLocation("PushButton9_Click"), services_.errors);
+  trap.line(100, [&] { ClearFileList(fileList_, pointer_); });
+}
+
+TermSetServices Form1::termSetServices() {
+  return {*this,
+          services_.prompts,
+          services_.messages,
+          services_.errors,
+          services_.dialog,
+          services_.settings,
+          [this](Pointer pointer) { setPointer(pointer); }};
+}
+
+int Form1::selectedFilePosition() const {
+  const QModelIndexList selected = ui_.ListView1->selectionModel()->selectedRows();
+  return selected.isEmpty() ? 0 : selected.first().row() + 1;
+}
+
+void Form1::ListView1_KeyDown(int keyCode) {
+  if (keyCode != DeleteKeyCode) return;
+  RemoveSelectedEntry(fileList_, selectedFilePosition(), pointer_);
+}
+
+void Form1::ListView1_DblClick() {
+  RemoveSelectedEntry(fileList_, selectedFilePosition(), pointer_);
+}
+
+void Form1::Text1_Change() {
+  try {
+    services_.settings.write(QString::fromUtf16(keys::Text1), ui_.Text1->text());
+  } catch (const Failure&) {
+    // The term box has no trap: a store that cannot be written leaves the term unsaved, silently.
+  }
+  ui_.Option3->setChecked(true);
+}
+
+void Form1::Combo1_GotFocus() {
+  ui_.Option4->setChecked(true);
+}
+
+void Form1::writeCaseOptions() {
+  writeOptionPair(keys::Option1, ui_.Option1, keys::Option2, ui_.Option2);
+}
+
+void Form1::writeModeOptions() {
+  writeOptionPair(keys::Option3, ui_.Option3, keys::Option4, ui_.Option4);
+}
+
+void Form1::writeOptionPair(const char16_t* firstKey, QRadioButton* first, const char16_t* secondKey,
+                            QRadioButton* second) {
+  try {
+    services_.settings.write(QString::fromUtf16(firstKey), TruthText(first->isChecked()));
+    services_.settings.write(QString::fromUtf16(secondKey), TruthText(second->isChecked()));
+  } catch (const Failure&) {
+    // The option handlers have no trap either.
+  }
+}
+
+}  // namespace ferrowend

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/Form1Controls.h"
+#include "app/Form1Services.h"
+#include "filelist/FileListModel.h"
+#include "platform/Pointer.h"
+#include "search/ResultsBatch.h"
+#include "search/ResultsTableModel.h"
+#include "search/SearchPort.h"
+#include "search/SearchRun.h"
+#include "search/TermSetButtons.h"
+
+#include <QCursor>
+#include <QWidget>
+
+namespace ferrowend {
+
+// The main window. It owns the controls and wires each event to one handler; the handlers call the
+// subsystems, which talk back through the ports the window implements.
+class Form1 : public QWidget, private SearchPort, private TermSetList {
+ public:
+  static constexpr int ClientWidthTwips = 15960;
+  static constexpr int ClientHeightTwips = 6000;
+
+  // Creating the window runs its start-up.
+  explicit Form1(Form1Services services, QWidget* parent = nullptr);
+
+  const Form1Controls& controls() const { return ui_; }
+  Pointer pointer() const { return pointer_; }
+  const QCursor& handPointer() const { return handPointer_; }
+  FileListModel& fileList() { return fileList_; }
+  ResultsTableModel& results() { return results_; }
+
+  void PushButton2_Click();
+  void PushButton5_Click();
+  void PushButton7_Click() { searchRun_.press(); }
+  void PushButton9_Click();
+  void PushButton12_Click() { AddTermSet(termSetServices()); }
+  void PushButton14_Click() { RemoveTermSet(termSetServices()); }
+  void PushButton15_Click() { ClearTermSets(termSetServices()); }
+  void PushButton16_Click() { LoadTermSets(termSetServices()); }
+  void ListView1_KeyDown(int keyCode);
+  void ListView1_DblClick();
+  void Text1_Change();
+  void Combo1_GotFocus();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void Form_Load();
+  void ApplySkinIfPresent();
+  void restoreOption(int line, const char16_t* key, const char16_t* defaultValue, QRadioButton* button);
+  void writeCaseOptions();
+  void writeModeOptions();
+  void writeOptionPair(const char16_t* firstKey, QRadioButton* first, const char16_t* secondKey,
+                       QRadioButton* second);
+  void wireControls();
+  void pointerMovedOver(QObject* watched);
+  static bool movedOverChild(QObject* watched, const QMouseEvent* event);
+  int selectedFilePosition() const;
+  TermSetServices termSetServices();
+
+  // The search run's port.
+  QString startCaption() const override;
+  void setStartCaption(const QString& caption) override;
+  void setProgressValue(double percent) override;
+  void setProgressText(const QString& text) override;
+  void setPointer(Pointer pointer) override;
+  void processPendingEvents() override;
+  void showMessage(const QString& text) override;
+  void showErrorReport(const ErrorReport& report) override;
+  void clearResults() override;
+  void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) override;
+  void commitRows() override;
+  int fileCount() const override { return fileList_.count(); }
+  QString fileEntry(int position) const override { return fileList_.entry(position); }
+  QString termText() const override;
+  int setCount() const override;
+  QString setEntry(int index) const override;
+  bool optionValue(int option) const override;
+
+  // The set list's port: the drop-down.
+  int count() const override { return ui_.Combo1->count(); }
+  QString entry(int index) const override { return ui_.Combo1->itemText(index); }
+  void append(const QString& text) override { ui_.Combo1->addItem(text); }
+  int selectedIndex() const override { return ui_.Combo1->currentIndex(); }
+  void removeAt(int index) override { ui_.Combo1->removeItem(index); }
+  void clear() override { ui_.Combo1->clear(); }
+
+  Form1Services services_;
+  Form1Controls ui_;
+  FileListModel fileList_;
+  ResultsTableModel results_;
+  ResultsBatch pendingRows_;
+  SearchRun searchRun_{*this};
+  Pointer pointer_ = Pointer::Default;
+  QCursor handPointer_{Qt::PointingHandCursor};
+};
+
+}  // namespace ferrowend

@@ -1,0 +1,94 @@
+#include "app/Form1.h"
+
+#include <QCoreApplication>
+
+namespace ferrowend {
+
+QString Form1::startCaption() const {
+  return ui_.button(7)->text();
+}
+
+void Form1::setStartCaption(const QString& caption) {
+  ui_.button(7)->setText(caption);
+}
+
+void Form1::setProgressValue(double percent) {
+  ui_.ProgressBar1->setValue(static_cast<int>(percent / 100.0 * ProgressScale + 0.5));
+}
+
+void Form1::setProgressText(const QString& text) {
+  // The bar's format treats "%" as a placeholder; a file name may hold one.
+  QString format = text;
+  ui_.ProgressBar1->setFormat(format.replace(u'%', QStringLiteral("%%")));
+}
+
+void Form1::setPointer(Pointer pointer) {
+  pointer_ = pointer;
+  switch (pointer) {
+    case Pointer::Default:
+      unsetCursor();
+      break;
+    case Pointer::Busy:
+      setCursor(Qt::WaitCursor);
+      break;
+    case Pointer::Hand:
+      setCursor(handPointer_);
+      break;
+  }
+}
+
+void Form1::processPendingEvents() {
+  QCoreApplication::processEvents();
+}
+
+void Form1::showMessage(const QString& text) {
+  services_.messages.showMessage(text);
+}
+
+void Form1::showErrorReport(const ErrorReport& report) {
+  services_.errors.showErrorReport(report);
+}
+
+void Form1::clearResults() {
+  pendingRows_ = ResultsBatch();
+  results_.clear();
+}
+
+void Form1::appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) {
+  pendingRows_.add(file, chunk, snippet);
+}
+
+void Form1::commitRows() {
+  if (pendingRows_.isEmpty()) return;
+  results_.append(std::move(pendingRows_));
+  pendingRows_ = ResultsBatch();
+}
+
+QString Form1::termText() const {
+  return ui_.Text1->text();
+}
+
+int Form1::setCount() const {
+  return ui_.Combo1->count();
+}
+
+QString Form1::setEntry(int index) const {
+  return ui_.Combo1->itemText(index);
+}
+
+bool Form1::optionValue(int option) const {
+  switch (option) {
+    case 1:
+      return ui_.Option1->isChecked();
+    case 2:
+      return ui_.Option2->isChecked();
+    case 3:
+      return ui_.Option3->isChecked();
+    case 4:
+      return ui_.Option4->isChecked();
+    default:
+      return false;
+  }
+}
+
+}  // namespace ferrowend

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/CommonDialog.h"
+#include "platform/ErrorReport.h"
+#include "platform/Launcher.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Prompts.h"
+#include "platform/RandomSource.h"
+#include "platform/SettingsStore.h"
+
+#include <QString>
+
+namespace ferrowend {
+
+// What the main window asks of the outside world; tests pass fakes.
+struct Form1Services {
+  SettingsStore& settings;
+  MessageBoxes& messages;
+  ErrorReporter& errors;
+  Prompts& prompts;
+  CommonDialog& dialog;
+  Launcher& launcher;
+  RandomSource& random;
+  QString programFolder;
+};
+
+}  // namespace ferrowend

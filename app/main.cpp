@@ -1,0 +1,30 @@
+#include "app/Form1.h"
+#include "platform/QtCommonDialog.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtLauncher.h"
+#include "platform/QtPrompts.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/SystemRandomSource.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  ferrowend::QtSettingsStore settings;
+  ferrowend::QtDialogs dialogs;
+  ferrowend::QtPrompts prompts;
+  ferrowend::QtCommonDialog dialog;
+  ferrowend::QtLauncher launcher;
+  ferrowend::SystemRandomSource random;
+  ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, launcher, random,
+                         QCoreApplication::applicationDirPath()});
+  dialogs.setOwner(&form);
+  prompts.setOwner(&form);
+  dialog.setOwner(&form);
+
+  const QRect screen = form.screen()->availableGeometry();
+  form.move(screen.center() - form.rect().center());
+  form.show();
+  return QApplication::exec();
+}
