@@ -14,7 +14,9 @@ bool startsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.size() >= prefix.size() && bytes.substr(0, prefix.size()) == prefix;
 }
 
-std::size_t asciiPrefixLength(std::string_view bytes) {
+}  // namespace
+
+std::size_t AsciiPrefixLength(std::string_view bytes) {
   std::size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     std::uint64_t word;
@@ -24,6 +26,8 @@ std::size_t asciiPrefixLength(std::string_view bytes) {
   while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
   return i;
 }
+
+namespace {
 
 // Length of the valid UTF-8 sequence starting at i (a non-ASCII lead byte), or 0 when it is invalid.
 std::size_t sequenceLength(const unsigned char* s, std::size_t left) {
@@ -51,7 +55,7 @@ int classifyUtf8(std::string_view bytes) {
   bool sawNonAscii = false;
   std::size_t i = 0;
   while (true) {
-    i += asciiPrefixLength(bytes.substr(i));
+    i += AsciiPrefixLength(bytes.substr(i));
     if (i >= bytes.size()) break;
     const std::size_t length = sequenceLength(s + i, bytes.size() - i);
     if (length == 0) return 0;
@@ -73,6 +77,11 @@ DetectedEncoding DetectTextEncoding(std::string_view bytes) {
 
 bool IsValidUtf8(std::string_view bytes) {
   return classifyUtf8(bytes) != 0;
+}
+
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+  return bytes.empty() ? 0
+                       : sequenceLength(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 QString DecodeFileText(std::string_view bytes) {

@@ -18,6 +18,11 @@ struct DetectedEncoding {
 
 DetectedEncoding DetectTextEncoding(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
+// How many bytes from the start are ASCII.
+std::size_t AsciiPrefixLength(std::string_view bytes);
+// The length of the valid UTF-8 sequence that starts the bytes (a non-ASCII lead byte), or 0 when the
+// bytes there are no valid sequence (or are cut off).
+std::size_t Utf8SequenceLength(std::string_view bytes);
 // The whole text under the rule above.
 QString DecodeFileText(std::string_view bytes);
 

@@ -1,33 +1,43 @@
 #pragma once
 
-#include "platform/FileBytes.h"
-#include "platform/TextDecoding.h"
+#include "platform/FileReader.h"
 #include "search/ChunkView.h"
 
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace ferrowend {
 
+using ChunkVisitor = std::function<void(const ChunkView&)>;
+
 // The text of one file under the decoding rule, served as chunks of at most 65,536 characters; every
 // chunk but the last is full, and an empty file has one empty chunk. Single-byte text is served straight
-// from the file's bytes; UTF-8 and UTF-16 are decoded one chunk at a time, so memory stays flat.
+// from the bytes read; UTF-8 and UTF-16 are decoded one chunk at a time.
 class FileText {
  public:
   static constexpr qsizetype ChunkSize = 65536;
 
-  // Throws Failure when the file cannot be opened or read.
-  explicit FileText(const QString& path);
+  // Whole reads the file at once and serves it any number of times. Streamed reads it piece by piece
+  // while serving it, once, so memory stays small whatever the file's size.
+  enum class Reading { Whole, Streamed };
 
-  void forEachChunk(const std::function<void(const ChunkView&)>& visit) const;
-  TextEncoding encoding() const { return detected_.encoding; }
+  // Throws Failure when the file cannot be opened or read.
+  explicit FileText(const QString& path, Reading reading = Reading::Whole);
+
+  // Throws Failure when a streamed file cannot be read further; the chunks served before stand.
+  void forEachChunk(const ChunkVisitor& visit);
 
  private:
-  void forEachDecodedChunk(const std::function<void(const ChunkView&)>& visit) const;
+  void streamChunks(const ChunkVisitor& visit);
 
-  FileBytes file_;
-  DetectedEncoding detected_;
+  FileReader file_;
+  Reading reading_;
+  std::string whole_;
 };
+
+// The chunks of a file's bytes under the decoding rule.
+void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit);
 
 }  // namespace ferrowend

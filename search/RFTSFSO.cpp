@@ -1,6 +1,6 @@
 #include "search/RFTSFSO.h"
 
-#include "platform/FileBytes.h"
+#include "platform/FileReader.h"
 #include "platform/TextDecoding.h"
 #include "search/FileText.h"
 
@@ -13,7 +13,7 @@ QStringList ReadFileChunks(const QString& path) {
 }
 
 QStringList ReadFileLines(const QString& path) {
-  const QString text = DecodeFileText(FileBytes(path).bytes());
+  const QString text = DecodeFileText(FileReader(path).readAll());
   QStringList lines;
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {

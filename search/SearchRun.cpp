@@ -56,9 +56,13 @@ void SearchRun::press() {
     trap.line(136, [&] { port_.setProgressText(u"Processing: " + GetFileNameFromPath(*path)); });
     trap.line(138, [&] { port_.processPendingEvents(); });
     trap.line(140, [&] { port_.setPointer(Pointer::Busy); });
-    // An unreadable file is reported here and adds no rows.
+    // An unreadable file is reported here and adds no rows. One term reads the file as it searches;
+    // several terms search the same text once each, so it is read whole.
     std::optional<FileText> fileText;
-    trap.line(142, [&] { fileText.emplace(*path); });
+    trap.line(142, [&] {
+      fileText.emplace(
+          *path, port_.optionValue(SearchForThis) ? FileText::Reading::Streamed : FileText::Reading::Whole);
+    });
     searchFile(trap, *path, fileText ? &*fileText : nullptr);
   }
 
@@ -79,7 +83,7 @@ void SearchRun::requestStop(ErrorTrap& trap) {
   trap.line(112, [&] { port_.setStartCaption(text(StartSearchingCaption)); });
 }
 
-void SearchRun::searchFile(ErrorTrap& trap, const QString& path, const FileText* fileText) {
+void SearchRun::searchFile(ErrorTrap& trap, const QString& path, FileText* fileText) {
   static constexpr SearchLines SingleTermLines{146, 154, 156, 160};
   static constexpr SearchLines SetLines{180, 188, 190, 194};
 
@@ -99,8 +103,8 @@ void SearchRun::searchFile(ErrorTrap& trap, const QString& path, const FileText*
   trap.line(210, [&] { port_.commitRows(); });
 }
 
-void SearchRun::searchTerm(ErrorTrap& trap, const QString& path, const FileText& fileText,
-                           const QString& term, const SearchLines& lines) {
+void SearchRun::searchTerm(ErrorTrap& trap, const QString& path, FileText& fileText, const QString& term,
+                           const SearchLines& lines) {
   bool ignoreCase = false;
   trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(IgnoreCase); });
   const Searcher searcher(term, ignoreCase);

@@ -33,8 +33,8 @@ class SearchRun {
   };
 
   void requestStop(ErrorTrap& trap);
-  void searchFile(ErrorTrap& trap, const QString& path, const FileText* text);
-  void searchTerm(ErrorTrap& trap, const QString& path, const FileText& text, const QString& term,
+  void searchFile(ErrorTrap& trap, const QString& path, FileText* text);
+  void searchTerm(ErrorTrap& trap, const QString& path, FileText& text, const QString& term,
                   const SearchLines& lines);
 
   SearchPort& port_;

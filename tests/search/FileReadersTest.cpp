@@ -70,6 +70,48 @@ TEST(ReadFileLines, SplitsAtLineEndsWithoutATrailingEmptyLine) {
   }
 }
 
+QStringList chunksOf(const QString& path, FileText::Reading reading) {
+  QStringList chunks;
+  FileText(path, reading).forEachChunk([&](const ChunkView& chunk) { chunks << chunk.mid(0, chunk.size()); });
+  return chunks;
+}
+
+// Streaming decides the encoding as it reads; it must serve exactly the chunks of reading the file whole,
+// wherever the first non-ASCII byte falls relative to chunk and read-block borders.
+TEST(FileText, StreamedChunksEqualWholeChunks) {
+  testing::TempFiles files;
+  constexpr int Block = 4 * 65536;
+  const QByteArray ascii(Block + 70000, 'a');
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"oneChunkExactly", QByteArray(65536, 'a')},
+      {"oneBlockExactly", QByteArray(Block, 'a')},
+      {"asciiOverTwoBlocks", ascii},
+      {"singleByteEarly", "caf\xE9 " + ascii},
+      {"singleByteInTheSecondBlock", ascii + "\xE9x" + ascii},
+      {"utf8InTheSecondBlock", ascii + "\xC3\xA9" + ascii},
+      {"utf8ThenInvalidAtTheEnd", ascii + "\xC3\xA9" + ascii + "\xE9"},
+      {"utf8SequenceAcrossTheBlockBorder", QByteArray(Block - 1, 'a') + "\xE2\x82\xAC" + ascii},
+      {"leadByteLastInTheFile", ascii + "\xC3"},
+      {"utf8Mark", "\xEF\xBB\xBF" + ascii + "\xC3\xA9"},
+      {"utf16Mark", QByteArray("\xFF\xFE"
+                               "a\0b\0",
+                               6)},
+  };
+  for (const auto& c : cases) {
+    const QString path = files.write(QString::fromLatin1(c.name), c.bytes);
+    const QStringList whole = chunksOf(path, FileText::Reading::Whole);
+    EXPECT_EQ(chunksOf(path, FileText::Reading::Streamed), whole) << c.name;
+    EXPECT_EQ(whole, ReadFileChunks(path)) << c.name;
+  }
+  // The decoded file really is decoded: the euro sign is one character.
+  const QString path = files.path(u"utf8SequenceAcrossTheBlockBorder"_s);
+  EXPECT_EQ(chunksOf(path, FileText::Reading::Streamed)[3].at(65535), QChar(0x20AC));
+}
+
 TEST(FileReaders, MissingFilesAndFoldersFail) {
   testing::TempFiles files;
   EXPECT_THROW(ReadFileChunks(files.path(QStringLiteral("missing"))), Failure);

@@ -1,0 +1,51 @@
+#include "platform/FileReader.h"
+
+#include "TempFiles.h"
+#include "platform/Failure.h"
+
+#include <gtest/gtest.h>
+
+namespace ferrowend {
+namespace {
+
+TEST(FileReader, ReadsInPiecesAndWhole) {
+  testing::TempFiles files;
+  const QByteArray content = QByteArray(70000, 'x') + "caf\xE9";
+  FileReader reader(files.write(QStringLiteral("a.html"), content));
+  char head[5];
+  EXPECT_EQ(reader.read(head, 5), 5u);
+  EXPECT_EQ(std::string(head, 5), "xxxxx");
+  EXPECT_EQ(reader.readAll(), std::string(content.constData() + 5, std::size_t(content.size() - 5)));
+  EXPECT_TRUE(FileReader(files.write(QStringLiteral("empty.html"), QByteArray())).readAll().empty());
+}
+
+TEST(FileReader, ReadsSpecialFilesThatReportNoSize) {
+  // /proc files report a size of 0 but have content.
+  EXPECT_NE(FileReader(QStringLiteral("/proc/self/status")).readAll().find("Name:"), std::string::npos);
+}
+
+TEST(FileReader, MissingPathsAndFoldersFailWithThePlatformCause) {
+  testing::TempFiles files;
+  const struct {
+    QString path;
+    QString description;
+    std::optional<int> number;
+  } cases[] = {
+      {files.path(QStringLiteral("missing.html")), QStringLiteral("No such file or directory"), 76},
+      {files.path(QStringLiteral("missing/a.html")), QStringLiteral("No such file or directory"), 76},
+      {files.root(), QStringLiteral("Is a directory"), std::nullopt},
+      {QString(), QStringLiteral("No such file or directory"), 76},
+  };
+  for (const auto& c : cases) {
+    try {
+      FileReader reader(c.path);
+      ADD_FAILURE() << "read " << c.path.toStdString();
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.description(), c.description);
+      EXPECT_EQ(failure.number(), c.number);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ferrowend
