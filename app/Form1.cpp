@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/Twips.h"
+#include "filelist/AddFilesByDialog.h"
 #include "filelist/FileListRemoval.h"
 #include "help/HelpMessage.h"
 #include "platform/ErrorTrap.h"
@@ -23,6 +24,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
 }
 
 void Form1::wireControls() {
+  connect(ui_.button(1), &QPushButton::clicked, this, [this] { PushButton1_Click(); });
   connect(ui_.button(2), &QPushButton::clicked, this, [this] { PushButton2_Click(); });
   connect(ui_.button(5), &QPushButton::clicked, this, [this] { PushButton5_Click(); });
   connect(ui_.button(7), &QPushButton::clicked, this, [this] { PushButton7_Click(); });
@@ -111,6 +113,10 @@ void Form1::closeEvent(QCloseEvent* event) {
   event->accept();
   // Closing ends the program at once, also in the middle of a run; every setting is already stored.
   if (startCaption() == QStringView(StopSearchingCaption)) std::_Exit(EXIT_SUCCESS);
+}
+
+void Form1::PushButton1_Click() {
+  AddFilesByDialog({services_.dialog, fileList_, services_.messages, services_.errors});
 }
 
 void Form1::PushButton2_Click() {

@@ -31,6 +31,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   FileListModel& fileList() { return fileList_; }
   ResultsTableModel& results() { return results_; }
 
+  void PushButton1_Click();
   void PushButton2_Click();
   void PushButton5_Click();
   void PushButton7_Click() { searchRun_.press(); }

@@ -11,6 +11,11 @@ void ErrorTrap::reportCurrentFailure(int number) {
   try {
     throw;
   } catch (const Failure& failure) {
+    if (endingNumber_ && failure.number() == endingNumber_) {
+      ended_ = true;
+      if (endingAction_) endingAction_();
+      return;
+    }
     description = failure.description();
   } catch (const std::exception& error) {
     description = QString::fromLocal8Bit(error.what());

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace ferrowend {
@@ -16,8 +18,17 @@ class ErrorTrap {
   ErrorTrap(QString location, ErrorReporter& reporter)
       : location_(std::move(location)), reporter_(reporter) {}
 
+  // A failure with this number runs `action` instead of the report and ends the procedure: every later
+  // statement is skipped.
+  void endOnFailureNumber(int failureNumber, std::function<void()> action) {
+    endingNumber_ = failureNumber;
+    endingAction_ = std::move(action);
+  }
+  bool ended() const { return ended_; }
+
   template <class Statement>
   void line(int number, Statement&& statement) {
+    if (ended_) return;
     try {
       std::forward<Statement>(statement)();
     } catch (...) {
@@ -28,11 +39,12 @@ class ErrorTrap {
   // The test of a conditional: a failing test resumes with the statements the conditional governs.
   template <class Test>
   bool test(int number, Test&& condition) {
+    if (ended_) return false;
     try {
       return std::forward<Test>(condition)();
     } catch (...) {
       reportCurrentFailure(number);
-      return true;
+      return !ended_;
     }
   }
 
@@ -41,6 +53,9 @@ class ErrorTrap {
 
   QString location_;
   ErrorReporter& reporter_;
+  std::optional<int> endingNumber_;
+  std::function<void()> endingAction_;
+  bool ended_ = false;
 };
 
 }  // namespace ferrowend

@@ -58,6 +58,23 @@ TEST(ErrorTrap, FailingTestOfAConditionalEntersWhatItGoverns) {
   EXPECT_EQ(reporter.reports[0].line, 110);
 }
 
+TEST(ErrorTrap, FailureWithTheEndingNumberRunsItsActionAndEndsTheProcedure) {
+  RecordingReporter reporter;
+  ErrorTrap trap(FormLocation("PushButton1_Click"), reporter);
+  int endings = 0;
+  trap.endOnFailureNumber(20476, [&] { ++endings; });
+  trap.line(100, [&] { throw Failure(QStringLiteral("other"), 53); });
+  trap.line(102, [&] { throw Failure(QStringLiteral("too many"), 20476); });
+  bool ranAfter = false;
+  trap.line(104, [&] { ranAfter = true; });
+  EXPECT_FALSE(trap.test(106, [] { return true; }));
+  EXPECT_EQ(endings, 1);
+  EXPECT_FALSE(ranAfter);
+  EXPECT_TRUE(trap.ended());
+  ASSERT_EQ(reporter.reports.size(), 1u);
+  EXPECT_EQ(reporter.reports[0].line, 100);
+}
+
 TEST(Failure, PlatformNumbersForPermissionAndMissingPaths) {
   EXPECT_EQ(Failure::fromErrno(EACCES).number(), 70);
   EXPECT_EQ(Failure::fromErrno(EPERM).number(), 70);

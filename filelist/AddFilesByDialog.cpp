@@ -1,0 +1,36 @@
+#include "filelist/AddFilesByDialog.h"
+
+#include "filelist/NormalizePath.h"
+#include "platform/ErrorTrap.h"
+
+namespace ferrowend {
+
+using namespace Qt::Literals::StringLiterals;
+
+void AddFilesByDialog(const AddFilesServices& services) {
+  ErrorTrap trap(FormLocation("PushButton1_Click"), services.errors);
+  trap.endOnFailureNumber(CommonDialog::BufferTooSmallNumber,
+                          [&] { services.messages.showMessage(QString::fromUtf16(TooManyFilesMessage)); });
+  CommonDialog& dialog = services.dialog;
+  trap.line(100, [&] { dialog.FileName.clear(); });
+  trap.line(102, [&] { dialog.Flags = CommonDialog::OpenFlags; });
+  trap.line(104, [&] { dialog.DialogTitle = u"Add File(s) - Hold Ctrl to select multiple files"_s; });
+  trap.line(106, [&] { dialog.Filter = u"HTML Files (*.htm*)|*.htm*"_s; });
+  trap.line(108, [&] { dialog.ShowOpen(); });
+  if (trap.test(110, [&] { return dialog.FileName.isEmpty(); })) return;
+
+  QStringList parts;
+  trap.line(112, [&] { parts = dialog.FileName.split(QChar(0)); });
+  if (trap.test(114, [&] { return parts.size() == 1; })) {
+    trap.line(116, [&] { services.list.append(parts.value(0)); });
+    return;
+  }
+  QStringList paths;
+  // A folder that already ends in "/" (the root) would double it; the normalisation collapses that.
+  trap.line(118, [&] {
+    for (qsizetype i = 1; i < parts.size(); ++i) paths << NormalizePath(parts[0] + u'/' + parts[i]);
+  });
+  trap.line(120, [&] { services.list.append(paths); });
+}
+
+}  // namespace ferrowend
