@@ -1,0 +1,69 @@
+#include "filelist/FolderScan.h"
+
+#include "filelist/NormalizePath.h"
+#include "platform/ErrorTrap.h"
+#include "platform/SettingsKeys.h"
+
+namespace ferrowend {
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int HiddenArchiveFile = attributes::Archive | attributes::Hidden;
+
+}  // namespace
+
+void AddFilesOfFolders(const QStringList& folders, const QString& pattern, const FolderServices& services,
+                       FileListModel& list) {
+  FileSystem& fileSystem = services.fileSystem;
+  for (const QString& folder : folders) {
+    // Not only the enumeration: a tree of many files needs the window served while they are added too.
+    services.processEvents();
+    const QString v = folder.chopped(1);
+    QStringList batch;
+    for (const QString& name : ListFilesInFolder(fileSystem, v, pattern)) {
+      if (name.startsWith(u'~')) continue;
+      const QString path = v + u'/' + name;
+      // Only a dot-file can be exactly archive and hidden, so the others are spared a status read.
+      if (!IsExistingFile(fileSystem, path)) continue;
+      if (name.startsWith(u'.') && fileSystem.attributes(path) == HiddenArchiveFile) continue;
+      batch.append(NormalizePath(path));
+    }
+    // One insertion per folder: a view of the list would crawl through a row at a time.
+    list.append(batch);
+  }
+}
+
+QStringList FolderCollection(const QString& folder, const FolderServices& services) {
+  QStringList folders{folder + u'/'};
+  GetSubDirectories2016(folders, true, services);
+  return folders;
+}
+
+void AddFolderTree(const QString& folder, const QString& pattern, const FolderServices& services,
+                   FileListModel& list) {
+  AddFilesOfFolders(FolderCollection(folder, services), pattern, services, list);
+}
+
+void AddDroppedFolder(const QString& folder, const FolderServices& services, FileListModel& list) {
+  AddFolderTree(folder, QString::fromUtf16(AllFilesPattern), services, list);
+}
+
+void AddAllHtmlFilesInFolder(const FolderScanServices& services) {
+  ErrorTrap trap(FormLocation("PushButton6_Click"), services.errors);
+  const FolderServices folderServices = services.folderServices();
+  QString start;
+  trap.line(100, [&] { start = services.settings.read(QString::fromUtf16(keys::LastFolder), QString()); });
+  QString chosen;
+  trap.line(102, [&] { chosen = services.picker.BrowseForFolder(u"Please select folder:"_s, start); });
+  if (chosen.isEmpty()) return;  // 104: cancelled, nothing is stored or added
+  trap.line(106, [&] { services.settings.write(QString::fromUtf16(keys::LastFolder), chosen); });
+  trap.line(108, [&] { services.setPointer(Pointer::Busy); });
+  QStringList folders;
+  trap.line(110, [&] { folders = FolderCollection(chosen, folderServices); });
+  trap.line(112, [&] {
+    AddFilesOfFolders(folders, QString::fromUtf16(HtmlPattern), folderServices, services.fileList);
+  });
+  trap.line(114, [&] { services.setPointer(Pointer::Default); });
+}
+
+}  // namespace ferrowend
