@@ -3,7 +3,6 @@
 #include "app/Twips.h"
 
 #include <QFont>
-#include <QHeaderView>
 
 namespace ferrowend {
 namespace {
@@ -53,16 +52,9 @@ Control* place(QWidget* parent, const QRect& geometry, const QString& objectName
   return control;
 }
 
-QTreeView* reportList(QWidget& form, const QRect& geometry, const QString& name) {
-  auto* list = place<QTreeView>(&form, geometry, name);
+ReportView* reportList(QWidget& form, const QRect& geometry, const QString& name) {
+  auto* list = place<ReportView>(&form, geometry, name);
   list->setFont(arialBold(9));
-  list->setRootIsDecorated(false);
-  list->setUniformRowHeights(true);
-  list->setItemsExpandable(false);
-  list->setAllColumnsShowFocus(true);
-  list->header()->setStretchLastSection(false);
-  list->header()->setSectionsClickable(false);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   return list;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/ReportView.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeView>
 #include <QWidget>
 
 #include <array>
@@ -16,8 +17,8 @@ namespace ferrowend {
 // The main window's controls, named as the window knows them.
 struct Form1Controls {
   std::array<QPushButton*, 17> pushButtons{};  // PushButton1 .. PushButton16; [0] unused
-  QTreeView* ListView1 = nullptr;
-  QTreeView* ListView2 = nullptr;
+  ReportView* ListView1 = nullptr;
+  ReportView* ListView2 = nullptr;
   QGroupBox* Frame1 = nullptr;
   QGroupBox* Frame2 = nullptr;
   QRadioButton* Option1 = nullptr;
