@@ -1,17 +1,17 @@
 #include "HtmlText.h"
 #include "ProcessMemory.h"
+#include "app/ReportView.h"
 #include "search/ResultsTableModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTreeView>
 
 #include <cstdio>
 
 // Appends a million rows to a shown results view the way a search run does, one batch per file part
 // with the event loop served in between, then scrolls to the end. Run with QT_QPA_PLATFORM=offscreen.
-// With --coalesce-ms N, batches are held and appended together at most every N ms: a tree view lays out
-// all its rows again after every insertion, so the number of insertions drives the time.
+// With --coalesce-ms N, batches are held and appended together at most every N ms, which tells the cost
+// of each insertion to the view from the cost of each row.
 namespace {
 using namespace ferrowend;
 using namespace Qt::Literals::StringLiterals;
@@ -47,9 +47,7 @@ int main(int argc, char** argv) {
   const QStringList paths = MakePaths();
 
   ResultsTableModel model;
-  QTreeView view;
-  view.setUniformRowHeights(true);
-  view.setRootIsDecorated(false);
+  ReportView view;
   view.setModel(&model);
   view.resize(1000, 700);
   view.show();
