@@ -4,7 +4,9 @@
 #include "platform/Failure.h"
 
 #include <QFile>
+#include <QHash>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,10 +21,18 @@ bool tooLong(const QString& text) {
   return text.size() * 3 >= PathLimitBytes && QFile::encodeName(text).size() >= PathLimitBytes;
 }
 
-bool isEntered(FileSystem& fileSystem, const QString& folder) {
-  if (fileSystem.isRootFolder(folder)) return true;
-  const int bits = fileSystem.attributes(folder);
-  return bits != HiddenSystemFolder && bits != HiddenSystemLink;
+// The attributes of the path when it is a folder; nothing when it is not one or cannot be read.
+std::optional<int> folderAttributes(FileSystem& fileSystem, const QString& path) {
+  try {
+    const int bits = fileSystem.attributes(path);
+    if ((bits & attributes::Directory) != 0) return bits;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+bool isEntered(FileSystem& fileSystem, const QString& folder, int bits) {
+  return fileSystem.isRootFolder(folder) || (bits != HiddenSystemFolder && bits != HiddenSystemLink);
 }
 
 bool isUsableName(const QString& name) {
@@ -37,18 +47,21 @@ bool isUnlistable(const Failure& failure) {
 // One level of the enumeration: the subfolders of every folder of a collection.
 class LevelLister {
  public:
-  LevelLister(const FolderServices& services, ErrorTrap& trap) : services_(services), trap_(trap) {}
+  LevelLister(const FolderServices& services, ErrorTrap& trap, QHash<QString, int>& seen)
+      : services_(services), trap_(trap), seen_(seen) {}
 
   QStringList list(QStringList& folders) {
     FileSystem& fileSystem = services_.fileSystem;
     QStringList found;
     const QStringList level = folders;
     for (const QString& v : level) {
-      if (!IsFolder(fileSystem, v)) continue;  // 100
-      if (tooLong(v)) continue;                // 102
+      const std::optional<int> bits = folderAttributes(fileSystem, v);  // 100: IsFolder
+      if (!bits) continue;
+      seen_.insert(v, *bits);
+      if (tooLong(v)) continue;  // 102
       if (!step(104, v, folders, [&] { services_.processEvents(); })) continue;
       bool skip = true;  // a failing test runs what it governs: the folder is skipped
-      if (!step(106, v, folders, [&] { skip = !isEntered(fileSystem, v); }) || skip) continue;
+      if (!step(106, v, folders, [&] { skip = !isEntered(fileSystem, v, *bits); }) || skip) continue;
       armed_ = true;
       QStringList names;
       if (!step(108, v, folders, [&] { names = fileSystem.subfolderNames(v); })) continue;
@@ -86,6 +99,7 @@ class LevelLister {
 
   const FolderServices& services_;
   ErrorTrap& trap_;
+  QHash<QString, int>& seen_;
   bool armed_ = false;
 };
 
@@ -100,11 +114,7 @@ bool IsExistingFile(FileSystem& fileSystem, const QString& path) {
 }
 
 bool IsFolder(FileSystem& fileSystem, const QString& path) {
-  try {
-    return (fileSystem.attributes(path) & attributes::Directory) != 0;
-  } catch (...) {
-    return false;
-  }
+  return folderAttributes(fileSystem, path).has_value();
 }
 
 bool HasBadNameCharacters(const QString& name) {
@@ -118,9 +128,8 @@ bool HasBadNameCharacters(const QString& name) {
 
 QStringList ListFilesInFolder(FileSystem& fileSystem, const QString& folder, const QString& pattern) {
   const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-  QStringList names = fileSystem.fileNames(prefix, pattern);
-  names.removeIf([&](const QString& name) { return !IsExistingFile(fileSystem, prefix + name); });
-  return names;
+  // The listing reads each entry's kind as it goes, so it keeps only names for which IsExistingFile holds.
+  return fileSystem.fileNames(prefix, pattern);
 }
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, const FolderServices& services) {
@@ -130,18 +139,22 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, const FolderServi
   // folder is checked once rather than once per level above it.
   std::vector<QStringList> levels;
   levels.push_back(std::move(folders));
+  QHash<QString, int> seen;  // the attributes of each folder as its level was listed
   for (std::size_t depth = 0;; ++depth) {
-    QStringList found = LevelLister(services, trap).list(levels[depth]);  // 104 to 112
-    const bool deeper = recurse && !found.isEmpty();                      // 114
+    QStringList found = LevelLister(services, trap, seen).list(levels[depth]);  // 104 to 112
+    const bool deeper = recurse && !found.isEmpty();                            // 114
     levels.push_back(std::move(found));
     if (!deeper) break;
   }
   folders = std::move(levels.front());
   for (std::size_t depth = 1; depth < levels.size(); ++depth) {
     for (const QString& w : std::as_const(levels[depth])) {
-      if (!IsFolder(fileSystem, w)) continue;  // 116
+      // A folder read when its level was listed is not read again: the answer would be the same.
+      const auto known = seen.constFind(w);
+      const std::optional<int> bits = known != seen.cend() ? *known : folderAttributes(fileSystem, w);  // 116
+      if (!bits) continue;
       trap.line(118, [&] { services.processEvents(); });
-      if (trap.test(120, [&] { return isEntered(fileSystem, w); })) folders.append(w);
+      if (trap.test(120, [&] { return isEntered(fileSystem, w, *bits); })) folders.append(w);
     }
   }
 }

@@ -23,8 +23,8 @@ void AddFilesOfFolders(const QStringList& folders, const QString& pattern, const
     for (const QString& name : ListFilesInFolder(fileSystem, v, pattern)) {
       if (name.startsWith(u'~')) continue;
       const QString path = v + u'/' + name;
-      // Only a dot-file can be exactly archive and hidden, so the others are spared a status read.
-      if (!IsExistingFile(fileSystem, path)) continue;
+      // The listing has just checked IsExistingFile; and only a dot-file can be exactly archive and
+      // hidden, so the others are spared a status read.
       if (name.startsWith(u'.') && fileSystem.attributes(path) == HiddenArchiveFile) continue;
       batch.append(NormalizePath(path));
     }

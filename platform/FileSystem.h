@@ -26,8 +26,8 @@ class FileSystem {
   // The names of the folder's subfolders, without "." and "..". A symbolic link is never a subfolder,
   // so that a scan cannot run round a link cycle. Throws Failure (70, 76) when it cannot be listed.
   virtual QStringList subfolderNames(const QString& folder) = 0;
-  // The names in the folder that match the pattern and are not folders, hidden ones included; throws
-  // Failure (70, 76) when it cannot be listed.
+  // The names in the folder that match the pattern and name existing files (as isExistingFile tells),
+  // hidden ones included; throws Failure (70, 76) when it cannot be listed.
   virtual QStringList fileNames(const QString& folder, const QString& pattern) = 0;
   // True when the path names a regular file (links followed) whose status can be read.
   virtual bool isExistingFile(const QString& path) = 0;

@@ -9,8 +9,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
-#include <memory>
 #include <utility>
 
 namespace ferrowend {
@@ -29,31 +30,45 @@ bool isHiddenName(const QString& path) {
   return start < end && path[start] == u'.';
 }
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
+class OpenFolder {
+ public:
+  explicit OpenFolder(const QString& folder)
+      : fd_(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) throw Failure::fromErrno(errno);
+  }
+  ~OpenFolder() { ::close(fd_); }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
 };
 
-// Reads every entry of a folder once; what the entry's type leaves open is asked with one status read
-// relative to the open folder, which spares the kernel the walk along the whole path.
+// Reads every entry of a folder once, with plain getdents64 calls into a large buffer (opendir would
+// add a status read of the folder); what an entry's type leaves open is asked relative to the open
+// folder, which spares the kernel the walk along the whole path.
 template <class Keep>
 QStringList readFolder(const QString& folder, Keep keep) {
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(nativePath(folder).constData()));
-  if (!dir) throw Failure::fromErrno(errno);
-  const int fd = ::dirfd(dir.get());
+  const OpenFolder open(folder);
+  alignas(dirent64) char buffer[32768];
   QStringList names;
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (!entry) break;
-    const char* raw = entry->d_name;
-    if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
-    const auto status = [&](int flags, struct stat& result) {
-      return ::fstatat(fd, raw, &result, flags) == 0;
-    };
-    QString name = QFile::decodeName(raw);
-    if (keep(name, entry->d_type, status)) names.append(std::move(name));
+    const ssize_t filled = ::getdents64(open.fd(), buffer, sizeof buffer);
+    if (filled < 0) throw Failure::fromErrno(errno);
+    if (filled == 0) break;
+    for (ssize_t at = 0; at < filled;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* raw = entry->d_name;
+      if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
+      const auto status = [&](int flags, struct stat& result) {
+        return ::fstatat(open.fd(), raw, &result, flags) == 0;
+      };
+      QString name = QFile::decodeName(raw);
+      if (keep(name, entry->d_type, status)) names.append(std::move(name));
+    }
   }
-  if (errno != 0) throw Failure::fromErrno(errno);
   return names;
 }
 
@@ -91,10 +106,10 @@ QStringList PosixFileSystem::subfolderNames(const QString& folder) {
 
 QStringList PosixFileSystem::fileNames(const QString& folder, const QString& pattern) {
   QStringList names = readFolder(folder, [&](const QString& name, unsigned char type, auto status) {
-    if (type == DT_DIR || !MatchesWildcard(name, pattern)) return false;
-    if (type != DT_LNK && type != DT_UNKNOWN) return true;
+    if (type == DT_REG) return MatchesWildcard(name, pattern);
+    if (type != DT_LNK && type != DT_UNKNOWN) return false;
     struct stat result {};
-    return !status(0, result) || !S_ISDIR(result.st_mode);
+    return MatchesWildcard(name, pattern) && status(0, result) && S_ISREG(result.st_mode);
   });
   SortAsListed(names);
   return names;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +32,7 @@ class PosixFileSystemTest : public ::testing::Test {
     QFile::link(files.path(u"dir/Sub"_s), files.path(u"dir/linkToSub"_s));
     QFile::link(files.path(u"dir/a.html"_s), files.path(u"dir/linkToFile.html"_s));
     QFile::link(files.path(u"dir/gone"_s), files.path(u"dir/dangling.html"_s));
+    ::mkfifo(QFile::encodeName(files.path(u"dir/fifo.html"_s)).constData(), 0644);
   }
   static void readOnly(const QString& path) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
@@ -72,12 +75,12 @@ TEST_F(PosixFileSystemTest, SubfoldersLeaveOutLinksAndFiles) {
   EXPECT_THROW(fileSystem.subfolderNames(in(u"missing/"_s)), Failure);
 }
 
-TEST_F(PosixFileSystemTest, FileNamesMatchThePatternAndLeaveOutFolders) {
+TEST_F(PosixFileSystemTest, FileNamesAreTheExistingFilesThatMatch) {
   EXPECT_EQ(fileSystem.fileNames(in(QString()), u"*.html"_s),
-            (QStringList{u".dot.html"_s, u".readonly.html"_s, u"a.html"_s, u"C.HTML"_s, u"dangling.html"_s,
-                         u"linkToFile.html"_s, u"locked.html"_s, u"\u00E9\u20AC\u4E2D\t.html"_s}));
+            (QStringList{u".dot.html"_s, u".readonly.html"_s, u"a.html"_s, u"C.HTML"_s, u"linkToFile.html"_s,
+                         u"locked.html"_s, u"\u00E9\u20AC\u4E2D\t.html"_s}));
   const QStringList every = fileSystem.fileNames(in(QString()), u"*.*"_s);
-  EXPECT_EQ(every.size(), 10);
+  EXPECT_EQ(every.size(), 9);
   EXPECT_TRUE(every.contains(u"noext"_s));
   EXPECT_FALSE(every.contains(u"b"_s));
   EXPECT_FALSE(every.contains(u"linkToSub"_s));
