@@ -1,7 +1,9 @@
 #include "app/Form1.h"
 
+#include "app/DroppedFiles.h"
 #include "app/Twips.h"
 #include "filelist/AddFilesByDialog.h"
+#include "filelist/DropOnFileList.h"
 #include "filelist/FileListRemoval.h"
 #include "help/HelpMessage.h"
 #include "platform/ErrorTrap.h"
@@ -9,6 +11,7 @@
 #include "platform/SettingsKeys.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -27,6 +30,7 @@ void Form1::wireControls() {
   connect(ui_.button(1), &QPushButton::clicked, this, [this] { PushButton1_Click(); });
   connect(ui_.button(2), &QPushButton::clicked, this, [this] { PushButton2_Click(); });
   connect(ui_.button(5), &QPushButton::clicked, this, [this] { PushButton5_Click(); });
+  connect(ui_.button(6), &QPushButton::clicked, this, [this] { PushButton6_Click(); });
   connect(ui_.button(7), &QPushButton::clicked, this, [this] { PushButton7_Click(); });
   connect(ui_.button(9), &QPushButton::clicked, this, [this] { PushButton9_Click(); });
   connect(ui_.button(12), &QPushButton::clicked, this, [this] { PushButton12_Click(); });
@@ -59,6 +63,7 @@ void Form1::wireControls() {
   ui_.Combo1->installEventFilter(this);
   ui_.ListView1->installEventFilter(this);
   ui_.ListView1->viewport()->installEventFilter(this);
+  ui_.ListView1->viewport()->setAcceptDrops(true);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -72,6 +77,19 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
       if (watched == ui_.ListView1 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         ListView1_KeyDown(DeleteKeyCode);
+        return true;
+      }
+      break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+      if (watched == ui_.ListView1->viewport()) {
+        ListView1_OLEDragOver(static_cast<QDragMoveEvent*>(event));
+        return true;
+      }
+      break;
+    case QEvent::Drop:
+      if (watched == ui_.ListView1->viewport()) {
+        ListView1_OLEDragDrop(static_cast<QDropEvent*>(event));
         return true;
       }
       break;
@@ -129,6 +147,10 @@ void Form1::PushButton5_Click() {
   trap.line(100, [&] { ShowHelpMessage(services_.messages); });
 }
 
+void Form1::PushButton6_Click() {
+  AddAllHtmlFilesInFolder(folderScanServices());
+}
+
 void Form1::PushButton9_Click() {
   ErrorTrap trap(FormLocation("PushButton9_Click"), services_.errors);
   trap.line(100, [&] { ClearFileList(fileList_, pointer_); });
@@ -144,6 +166,16 @@ TermSetServices Form1::termSetServices() {
           [this](Pointer pointer) { setPointer(pointer); }};
 }
 
+FolderScanServices Form1::folderScanServices() {
+  return {services_.fileSystem,
+          services_.folderPicker,
+          services_.settings,
+          services_.errors,
+          fileList_,
+          [] { QCoreApplication::processEvents(); },
+          [this](Pointer pointer) { setPointer(pointer); }};
+}
+
 int Form1::selectedFilePosition() const {
   const QModelIndexList selected = ui_.ListView1->selectionModel()->selectedRows();
   return selected.isEmpty() ? 0 : selected.first().row() + 1;
@@ -156,6 +188,22 @@ void Form1::ListView1_KeyDown(int keyCode) {
 
 void Form1::ListView1_DblClick() {
   RemoveSelectedEntry(fileList_, selectedFilePosition(), pointer_);
+}
+
+void Form1::ListView1_OLEDragOver(QDragMoveEvent* event) {
+  if (DroppedFilePaths(*event->mimeData()).isEmpty()) {
+    event->ignore();  // the pointer shows that nothing can be dropped
+  } else {
+    event->acceptProposedAction();
+  }
+}
+
+// The drop does not mark the window busy; the folder scans inside it serve the window as they go.
+void Form1::ListView1_OLEDragDrop(QDropEvent* event) {
+  const QStringList paths = DroppedFilePaths(*event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  DropOnFileList(paths, folderScanServices().folderServices(), fileList_);
 }
 
 void Form1::Text1_Change() {

@@ -3,6 +3,7 @@
 #include "app/Form1Controls.h"
 #include "app/Form1Services.h"
 #include "filelist/FileListModel.h"
+#include "filelist/FolderScan.h"
 #include "platform/Pointer.h"
 #include "search/ResultsBatch.h"
 #include "search/ResultsTableModel.h"
@@ -11,6 +12,7 @@
 #include "search/TermSetButtons.h"
 
 #include <QCursor>
+#include <QDropEvent>
 #include <QWidget>
 
 namespace ferrowend {
@@ -34,6 +36,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void PushButton1_Click();
   void PushButton2_Click();
   void PushButton5_Click();
+  void PushButton6_Click();
   void PushButton7_Click() { searchRun_.press(); }
   void PushButton9_Click();
   void PushButton12_Click() { AddTermSet(termSetServices()); }
@@ -42,6 +45,9 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void PushButton16_Click() { LoadTermSets(termSetServices()); }
   void ListView1_KeyDown(int keyCode);
   void ListView1_DblClick();
+  // A drag over the list: the no-drop pointer unless it offers files.
+  void ListView1_OLEDragOver(QDragMoveEvent* event);
+  void ListView1_OLEDragDrop(QDropEvent* event);
   void Text1_Change();
   void Combo1_GotFocus();
 
@@ -63,6 +69,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   static bool movedOverChild(QObject* watched, const QMouseEvent* event);
   int selectedFilePosition() const;
   TermSetServices termSetServices();
+  FolderScanServices folderScanServices();
 
   // The search run's port.
   QString startCaption() const override;

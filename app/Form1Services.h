@@ -2,6 +2,8 @@
 
 #include "platform/CommonDialog.h"
 #include "platform/ErrorReport.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderPicker.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Prompts.h"
@@ -19,6 +21,8 @@ struct Form1Services {
   ErrorReporter& errors;
   Prompts& prompts;
   CommonDialog& dialog;
+  FileSystem& fileSystem;
+  FolderPicker& folderPicker;
   Launcher& launcher;
   RandomSource& random;
   QString programFolder;

@@ -24,6 +24,8 @@ class ReportView : public QAbstractItemView {
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex indexAt(const QPoint& point) const override;
   void reset() override;
+  // Type-to-find would read every row of a million-row table on each key; the lists do without it.
+  void keyboardSearch(const QString&) override {}
 
  protected:
   void rowsInserted(const QModelIndex& parent, int start, int end) override;

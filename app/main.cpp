@@ -1,6 +1,8 @@
 #include "app/Form1.h"
+#include "platform/PosixFileSystem.h"
 #include "platform/QtCommonDialog.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtFolderPicker.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtPrompts.h"
 #include "platform/QtSettingsStore.h"
@@ -15,13 +17,16 @@ int main(int argc, char** argv) {
   ferrowend::QtDialogs dialogs;
   ferrowend::QtPrompts prompts;
   ferrowend::QtCommonDialog dialog;
+  ferrowend::PosixFileSystem fileSystem;
+  ferrowend::QtFolderPicker folderPicker;
   ferrowend::QtLauncher launcher;
   ferrowend::SystemRandomSource random;
-  ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, launcher, random,
-                         QCoreApplication::applicationDirPath()});
+  ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, fileSystem, folderPicker, launcher,
+                         random, QCoreApplication::applicationDirPath()});
   dialogs.setOwner(&form);
   prompts.setOwner(&form);
   dialog.setOwner(&form);
+  folderPicker.setOwner(&form);
 
   const QRect screen = form.screen()->availableGeometry();
   form.move(screen.center() - form.rect().center());

@@ -3,6 +3,7 @@
 #include "TempFiles.h"
 #include "app/Form1.h"
 #include "fakes/FakeServices.h"
+#include "platform/PosixFileSystem.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -23,14 +24,16 @@ class Form1Fixture : public ::testing::Test {
   RecordingErrors errors;
   FakePrompts prompts;
   FakeCommonDialog dialog;
+  PosixFileSystem fileSystem;
+  FakeFolderPicker folderPicker;
   RecordingLauncher launcher;
   FixedRandom random;
   TempFiles files;
   std::unique_ptr<Form1> form;
 
   Form1& start(const QString& programFolder = QString()) {
-    form = std::make_unique<Form1>(
-        Form1Services{settings, messages, errors, prompts, dialog, launcher, random, programFolder});
+    form = std::make_unique<Form1>(Form1Services{settings, messages, errors, prompts, dialog, fileSystem,
+                                                 folderPicker, launcher, random, programFolder});
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;

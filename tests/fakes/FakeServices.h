@@ -3,6 +3,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
+#include "platform/FolderPicker.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Prompts.h"
@@ -82,6 +83,17 @@ class FakeCommonDialog : public CommonDialog {
     shown << DialogTitle + u'|' + Filter + u'|' + QString::number(Flags);
     if (failWithCapacity) throw Failure(QStringLiteral("buffer too small"), BufferTooSmallNumber);
     if (nextResult) FileName = *nextResult;
+  }
+};
+
+// Chooses the folder the test set, or cancels; keeps every request as "prompt|start".
+class FakeFolderPicker : public FolderPicker {
+ public:
+  QString answer;
+  QStringList requests;
+  QString BrowseForFolder(const QString& prompt, const QString& startFolder) override {
+    requests << prompt + u'|' + startFolder;
+    return answer;
   }
 };
 

@@ -1,0 +1,69 @@
+#include "Form1Fixture.h"
+
+#include <QMimeData>
+#include <QTest>
+
+namespace ferrowend {
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+class Form1FileListTest : public testing::Form1Fixture {
+ protected:
+  void SetUp() override { start(); }
+
+  QStringList entries() const {
+    QStringList all;
+    for (int i = 1; i <= form->fileList().count(); ++i) all << form->fileList().entry(i);
+    return all;
+  }
+
+  // Sends a drag over the file list and, when it is accepted, the drop; returns whether it was accepted.
+  bool dragAndDrop(QMimeData& data) {
+    QWidget* target = ui().ListView1->viewport();
+    const QPointF at(20, 20);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return true;
+  }
+};
+
+TEST_F(Form1FileListTest, AddAllHtmlFilesInFolderAppendsTheTreeAndRemembersTheFolder) {
+  files.write(u"site/index.html"_s, "x");
+  files.write(u"site/notes.txt"_s, "x");
+  files.write(u"site/guide/a.HTML"_s, "x");
+  settings.values.insert(u"LastFolder"_s, u"/earlier"_s);
+  folderPicker.answer = files.path(u"site"_s);
+  QTest::mouseClick(ui().button(6), Qt::LeftButton);
+  EXPECT_EQ(folderPicker.requests, QStringList{u"Please select folder:|/earlier"_s});
+  EXPECT_EQ(entries(), (QStringList{files.path(u"site/index.html"_s), files.path(u"site/guide/a.HTML"_s)}));
+  EXPECT_EQ(settings.values.value(u"LastFolder"_s), files.path(u"site"_s));
+  EXPECT_EQ(form->pointer(), Pointer::Default);
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(Form1FileListTest, DroppedFilesAndFoldersAreAppendedAndPlainTextIsRefused) {
+  const QString loose = files.write(u"loose.txt"_s, "x");
+  files.write(u"tree/a.css"_s, "x");
+  files.write(u"tree/sub/b.html"_s, "x");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(loose), QUrl::fromLocalFile(files.path(u"tree"_s))});
+  EXPECT_TRUE(dragAndDrop(data));
+  EXPECT_EQ(entries(), (QStringList{loose, files.path(u"tree/a.css"_s), files.path(u"tree/sub/b.html"_s)}));
+
+  QMimeData text;
+  text.setText(u"just words"_s);
+  EXPECT_FALSE(dragAndDrop(text));
+  EXPECT_EQ(form->fileList().count(), 3);
+}
+
+TEST_F(Form1FileListTest, AddHtmlFilesAppendsTheDialogsChoice) {
+  dialog.nextResult = u"/site\0b.html\0a.html"_s;
+  QTest::mouseClick(ui().button(1), Qt::LeftButton);
+  EXPECT_EQ(entries(), (QStringList{u"/site/b.html"_s, u"/site/a.html"_s}));
+}
+
+}  // namespace
+}  // namespace ferrowend
