@@ -14,6 +14,7 @@ struct Options {
   QStringList listFiles;        // -T, in order
   std::optional<QString> filesFrom;
   std::optional<QString> output;
+  bool allFiles = false;  // a folder argument stands for every file of its tree, not only .html files
   QStringList files;
   bool help = false;
 };

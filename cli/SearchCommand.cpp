@@ -3,7 +3,9 @@
 #include "cli/CommandLine.h"
 #include "cli/ResultsTextWriter.h"
 #include "cli/TerminalPort.h"
+#include "filelist/FolderScan.h"
 #include "platform/Failure.h"
+#include "platform/PosixFileSystem.h"
 #include "search/SearchRun.h"
 #include "search/TermListFile.h"
 
@@ -44,6 +46,47 @@ class ListMessages : public MessageBoxes {
   std::FILE* messages_;
 };
 
+// Reports of the folder scan: the scan goes on, and the exit status tells that something was left out.
+class ScanReports : public ErrorReporter {
+ public:
+  explicit ScanReports(std::FILE* messages) : messages_(messages) {}
+  void showErrorReport(const ErrorReport& report) override {
+    printError(messages_, report.description + u" (" + report.location + u"at line " +
+                              QString::number(report.line) + u')');
+    failed = true;
+  }
+  bool failed = false;
+
+ private:
+  std::FILE* messages_;
+};
+
+// Each folder argument, in its place, becomes the files its scan appends: those of "Add All HTML File(s)
+// In Folder", or with --all-files those of a folder dropped on the file list. There is no window to serve.
+QStringList expandFolders(const Options& options, std::FILE* messages, bool& failed) {
+  PosixFileSystem fileSystem;
+  ScanReports reports(messages);
+  const FolderServices services{fileSystem, reports, [] {}};
+  const QString pattern = QString::fromUtf16(options.allFiles ? AllFilesPattern : HtmlPattern);
+  QStringList files;
+  for (const QString& argument : options.files) {
+    if (!IsFolder(fileSystem, argument)) {
+      files.append(argument);
+      continue;
+    }
+    FileListModel tree;
+    try {
+      AddFolderTree(argument, pattern, services, tree);
+    } catch (const Failure& failure) {
+      printError(messages, argument + u": " + failure.description());
+      failed = true;
+    }
+    for (int i = 1; i <= tree.count(); ++i) files.append(tree.entry(i));
+  }
+  failed = failed || reports.failed;
+  return files;
+}
+
 }  // namespace
 
 int RunSearchCommand(const QStringList& arguments, const Streams& streams) {
@@ -63,8 +106,8 @@ int RunSearchCommand(const QStringList& arguments, const Streams& streams) {
   search.ignoreCase = options.ignoreCase;
   search.setMode = !options.term;
   search.term = options.term.value_or(QString());
-  search.files = options.files;
   bool inputFailed = false;
+  search.files = expandFolders(options, streams.messages, inputFailed);
 
   ListMessages listMessages(streams.messages);
   for (const QString& listFile : options.listFiles) {

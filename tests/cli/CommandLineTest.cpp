@@ -8,7 +8,8 @@ using namespace Qt::Literals::StringLiterals;
 
 TEST(ParseCommandLine, ReadsEveryOption) {
   const auto parsed = ParseCommandLine({u"-i"_s, u"-T"_s, u"a.txt"_s, u"f1"_s, u"-T"_s, u"b.txt"_s,
-                                        u"--files-from"_s, u"-"_s, u"-o"_s, u"out.txt"_s, u"--"_s, u"-f2"_s});
+                                        u"--all-files"_s, u"--files-from"_s, u"-"_s, u"-o"_s, u"out.txt"_s,
+                                        u"--"_s, u"-f2"_s, u"--all-files"_s});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const Options& options = std::get<Options>(parsed);
   EXPECT_TRUE(options.ignoreCase);
@@ -16,7 +17,8 @@ TEST(ParseCommandLine, ReadsEveryOption) {
   EXPECT_EQ(options.listFiles, (QStringList{u"a.txt"_s, u"b.txt"_s}));
   EXPECT_EQ(options.filesFrom, u"-"_s);
   EXPECT_EQ(options.output, u"out.txt"_s);
-  EXPECT_EQ(options.files, (QStringList{u"f1"_s, u"-f2"_s}));
+  EXPECT_TRUE(options.allFiles);
+  EXPECT_EQ(options.files, (QStringList{u"f1"_s, u"-f2"_s, u"--all-files"_s}));
 }
 
 TEST(ParseCommandLine, TermIsKeptExactly) {
@@ -24,6 +26,7 @@ TEST(ParseCommandLine, TermIsKeptExactly) {
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   EXPECT_EQ(std::get<Options>(parsed).term, u" <td "_s);
   EXPECT_FALSE(std::get<Options>(parsed).ignoreCase);
+  EXPECT_FALSE(std::get<Options>(parsed).allFiles);
 }
 
 TEST(ParseCommandLine, UsageErrors) {

@@ -110,6 +110,37 @@ TEST_F(SearchCommandTest, UsageErrorsPrintTheUsage) {
   EXPECT_TRUE(rows.startsWith("Usage: ferrowend-search"));
 }
 
+// A folder argument is scanned in its place: breadth first, html files only unless --all-files.
+TEST_F(SearchCommandTest, FolderArgumentsStandForTheFilesOfTheirTree) {
+  const QString before = files.write(u"before.txt"_s, "hit");
+  for (const QString& name : {u"site/b.html"_s, u"site/A.HTML"_s, u"site/old.htm"_s, u"site/~draft.html"_s,
+                              u"site/.hidden.html"_s, u"site/notes"_s, u"site/sub/c.html"_s})
+    files.write(name, "hit");
+  const QString after = files.write(u"after.html"_s, "hit");
+  const QString site = files.path(u"site"_s);
+  auto rowPaths = [&] {
+    QStringList paths;
+    for (const QByteArray& row : rows.split('\n').mid(1))
+      if (!row.isEmpty()) paths << QString::fromUtf8(row.left(row.indexOf('\t')));
+    return paths;
+  };
+  const struct {
+    QStringList options;
+    QStringList names;
+  } cases[] = {
+      {{}, {u"A.HTML"_s, u"b.html"_s, u"sub/c.html"_s}},
+      {{u"--all-files"_s}, {u"A.HTML"_s, u"b.html"_s, u"notes"_s, u"old.htm"_s, u"sub/c.html"_s}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.options + QStringList{u"-t"_s, u"hit"_s, before, site + u'/', after}), ExitFound);
+    QStringList expected{before};
+    for (const QString& name : c.names) expected << site + u'/' + name;
+    expected << after;
+    EXPECT_EQ(rowPaths(), expected) << c.options.join(u' ').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+  }
+}
+
 // The real program: rows on standard output, reports on standard error, the exit status.
 TEST(SearchProgram, SeparatesRowsFromMessagesAndSetsTheExitStatus) {
   testing::TempFiles files;
