@@ -140,5 +140,19 @@ TEST_F(Form1SearchTest, ChecksOfTheRunShowTheirMessages) {
   EXPECT_EQ(messages.shown.last(), u"No files added."_s);
 }
 
+// Closing the window in the middle of a run ends the program there and then, with success.
+TEST_F(Form1SearchTest, ClosingTheWindowDuringARunEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  addFiles(3, "x");
+  QTest::keyClicks(ui().Text1, u"x"_s);
+  EXPECT_EXIT(
+      {
+        duringNextYield([&] { form->close(); });
+        QTest::mouseClick(ui().button(7), Qt::LeftButton);
+        std::exit(3);  // the run went on to its end
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace ferrowend
