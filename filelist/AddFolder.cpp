@@ -36,7 +36,7 @@ bool isEntered(FileSystem& fileSystem, const QString& folder, int bits) {
 }
 
 bool isUsableName(const QString& name) {
-  // "?" is a bad character too.
+  // No test of its own for "?": HasBadNameCharacters takes it.
   return !tooLong(name) && !HasBadNameCharacters(name) && name != u"." && name != u"..";
 }
 
