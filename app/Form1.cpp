@@ -172,7 +172,8 @@ FolderScanServices Form1::folderScanServices() {
           services_.settings,
           services_.errors,
           fileList_,
-          [] { QCoreApplication::processEvents(); },
+          // A scan yields several times per folder; serving the window every 10 ms is enough.
+          ServeAtMostEvery(std::chrono::milliseconds(10), [] { QCoreApplication::processEvents(); }),
           [this](Pointer pointer) { setPointer(pointer); }};
 }
 

@@ -47,10 +47,7 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 bool IsInList(const FileListModel& list, const QString& text) {
-  for (int i = 1; i <= list.count(); ++i) {
-    if (list.entry(i) == text) return true;
-  }
-  return false;
+  return list.entries().contains(text);
 }
 
 }  // namespace ferrowend

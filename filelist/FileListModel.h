@@ -17,6 +17,7 @@ class FileListModel : public QAbstractTableModel {
   void append(const QStringList& paths);
   int count() const { return static_cast<int>(entries_.size()); }
   const QString& entry(int position) const { return entries_.at(position - 1); }
+  const QStringList& entries() const { return entries_; }
   void remove(int position);
   void clear();
 

@@ -11,11 +11,7 @@ class Form1FileListTest : public testing::Form1Fixture {
  protected:
   void SetUp() override { start(); }
 
-  QStringList entries() const {
-    QStringList all;
-    for (int i = 1; i <= form->fileList().count(); ++i) all << form->fileList().entry(i);
-    return all;
-  }
+  QStringList entries() const { return form->fileList().entries(); }
 
   // Sends a drag over the file list and, when it is accepted, the drop; returns whether it was accepted.
   bool dragAndDrop(QMimeData& data) {

@@ -16,11 +16,7 @@ class AddFilesByDialogTest : public ::testing::Test {
   testing::RecordingErrors errors;
   AddFilesServices services{dialog, list, messages, errors};
 
-  QStringList entries() const {
-    QStringList all;
-    for (int i = 1; i <= list.count(); ++i) all << list.entry(i);
-    return all;
-  }
+  QStringList entries() const { return list.entries(); }
 };
 
 TEST_F(AddFilesByDialogTest, ChosenFilesAreAppendedAsTheDialogGivesThem) {

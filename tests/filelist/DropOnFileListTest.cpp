@@ -26,9 +26,7 @@ TEST(DropOnFileList, FilesAsDroppedAndFoldersWithEveryFileOfTheirTree) {
   DropOnFileList({note, files.path(u"one"_s), files.path(u"two"_s), u"/no/such/thing"_s},
                  {fileSystem, errors, [&] { ++yields; }}, list);
 
-  QStringList entries;
-  for (int i = 1; i <= list.count(); ++i) entries << list.entry(i);
-  EXPECT_EQ(entries,
+  EXPECT_EQ(list.entries(),
             (QStringList{note, files.path(u"one/a.html"_s), files.path(u"one/b.txt"_s),
                          files.path(u"one/sub/c.HTM"_s), files.path(u"two/d"_s), u"/no/such/thing"_s}));
   EXPECT_TRUE(errors.reports.empty());
