@@ -8,6 +8,20 @@
 #endif
 
 namespace ferrowend {
+namespace {
+
+// Bytes of web pages and prose, most frequent first; any other byte counts as rare.
+constexpr std::string_view CommonBytes = " etaoinsrlhdcu<>/=\"pmfgywb.v,-k\n\r:0123456789";
+// A probe byte this far down the list is rare enough to find candidates on its own.
+constexpr std::size_t RareFrom = 20;
+
+std::size_t commonness(std::uint8_t byte) {
+  const auto lowered = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+  const std::size_t at = CommonBytes.find(lowered);
+  return at == std::string_view::npos ? CommonBytes.size() : at;
+}
+
+}  // namespace
 
 ByteFinder::ByteFinder(std::string pattern) : pattern_(std::move(pattern)) {
   buildProbes();
@@ -18,79 +32,90 @@ ByteFinder::ByteFinder(std::string classPattern, const ClassTable& classes)
   buildProbes();
 }
 
+ByteFinder::Probe ByteFinder::probeFor(std::size_t offset) const {
+  Probe probe;
+  probe.offset = offset;
+  const auto entry = static_cast<std::uint8_t>(pattern_[offset]);
+  if (!useClasses_) {
+    probe.bytes.fill(entry);
+    probe.count = 1;
+    return probe;
+  }
+  for (int b = 0; b < 256; ++b) {
+    if (classes_[static_cast<std::size_t>(b)] != entry) continue;
+    if (probe.count == MaxVariants) {
+      probe.count = MaxVariants + 1;  // too many for the vector probe: scalar search
+      return probe;
+    }
+    probe.bytes[static_cast<std::size_t>(probe.count++)] = static_cast<std::uint8_t>(b);
+  }
+  // Unused slots repeat the first variant, so a wider probe needs no count check per block.
+  std::fill(probe.bytes.begin() + probe.count, probe.bytes.end(), probe.bytes[0]);
+  return probe;
+}
+
 void ByteFinder::buildProbes() {
   if (pattern_.empty()) return;
-  auto build = [&](std::uint8_t entry, Probe& probe) {
-    if (!useClasses_) {
-      probe.bytes[0] = entry;
-      probe.count = 1;
-      return;
+  std::array<std::size_t, 2> best{0, 0};  // the two rarest offsets, rarest first
+  for (std::size_t i = 1; i < pattern_.size(); ++i) {
+    const std::size_t rarity = commonness(static_cast<std::uint8_t>(pattern_[i]));
+    if (rarity > commonness(static_cast<std::uint8_t>(pattern_[best[0]]))) {
+      best = {i, best[0]};
+    } else if (best[1] == best[0] || rarity > commonness(static_cast<std::uint8_t>(pattern_[best[1]]))) {
+      best[1] = i;
     }
-    for (int b = 0; b < 256; ++b) {
-      if (classes_[static_cast<std::size_t>(b)] != entry) continue;
-      if (probe.count == MaxVariants) {
-        probe.count = MaxVariants + 1;  // too many for the vector probe: scalar search
-        return;
-      }
-      probe.bytes[static_cast<std::size_t>(probe.count++)] = static_cast<std::uint8_t>(b);
-    }
-  };
-  build(static_cast<std::uint8_t>(pattern_.front()), first_);
-  build(static_cast<std::uint8_t>(pattern_.back()), last_);
-  // Unused slots repeat the first variant, so a wider probe needs no count check per block.
-  for (Probe* probe : {&first_, &last_}) {
-    const auto used = static_cast<std::size_t>(std::min(probe->count, MaxVariants));
-    std::fill(probe->bytes.begin() + static_cast<std::ptrdiff_t>(used), probe->bytes.end(), probe->bytes[0]);
   }
+  rare_ = probeFor(best[0]);
+  twoProbes_ = best[1] != best[0] && commonness(static_cast<std::uint8_t>(pattern_[best[0]])) < RareFrom;
+  if (twoProbes_) second_ = probeFor(best[1]);
 }
 
-bool ByteFinder::probeMatches(const Probe& probe, std::uint8_t byte) const {
-  if (!useClasses_) return byte == probe.bytes[0];
-  return classes_[byte] == classes_[probe.bytes[0]];
-}
-
-bool ByteFinder::verifyMiddle(const std::uint8_t* candidate) const {
-  const std::size_t m = pattern_.size();
-  if (m <= 2) return true;
-  if (!useClasses_) return std::memcmp(candidate + 1, pattern_.data() + 1, m - 2) == 0;
-  for (std::size_t j = 1; j + 1 < m; ++j) {
+bool ByteFinder::verify(const std::uint8_t* candidate) const {
+  if (!useClasses_) return std::memcmp(candidate, pattern_.data(), pattern_.size()) == 0;
+  for (std::size_t j = 0; j < pattern_.size(); ++j) {
     if (classes_[candidate[j]] != static_cast<std::uint8_t>(pattern_[j])) return false;
   }
   return true;
 }
 
 std::size_t ByteFinder::findScalar(const std::uint8_t* text, std::size_t from, std::size_t lastStart) const {
-  const std::size_t m = pattern_.size();
   for (std::size_t i = from; i <= lastStart; ++i) {
-    if (probeMatches(first_, text[i]) && probeMatches(last_, text[i + m - 1]) && verifyMiddle(text + i))
-      return i;
+    if (verify(text + i)) return i;
   }
   return npos;
 }
 
 #if defined(__SSE2__)
-template <int Variants>
+template <int Variants, bool TwoProbes>
 std::size_t ByteFinder::findBlocks(const std::uint8_t* text, std::size_t& at, std::size_t lastStart) const {
-  const std::size_t m = pattern_.size();
-  __m128i firsts[Variants];
-  __m128i lasts[Variants];
+  __m128i rares[Variants];
+  __m128i seconds[Variants];
   for (int k = 0; k < Variants; ++k) {
-    firsts[k] = _mm_set1_epi8(static_cast<char>(first_.bytes[static_cast<std::size_t>(k)]));
-    lasts[k] = _mm_set1_epi8(static_cast<char>(last_.bytes[static_cast<std::size_t>(k)]));
+    rares[k] = _mm_set1_epi8(static_cast<char>(rare_.bytes[static_cast<std::size_t>(k)]));
+    seconds[k] = _mm_set1_epi8(static_cast<char>(second_.bytes[static_cast<std::size_t>(k)]));
   }
-  for (; at + 15 <= lastStart; at += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1));
-    __m128i hitA = _mm_cmpeq_epi8(a, firsts[0]);
-    __m128i hitB = _mm_cmpeq_epi8(b, lasts[0]);
-    for (int k = 1; k < Variants; ++k) {
-      hitA = _mm_or_si128(hitA, _mm_cmpeq_epi8(a, firsts[k]));
-      hitB = _mm_or_si128(hitB, _mm_cmpeq_epi8(b, lasts[k]));
+  // The candidates among the 16 positions from p.
+  auto hits = [&](const std::uint8_t* p) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rare_.offset));
+    __m128i hit = _mm_cmpeq_epi8(a, rares[0]);
+    for (int k = 1; k < Variants; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(a, rares[k]));
+    if constexpr (TwoProbes) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + second_.offset));
+      __m128i hitB = _mm_cmpeq_epi8(b, seconds[0]);
+      for (int k = 1; k < Variants; ++k) hitB = _mm_or_si128(hitB, _mm_cmpeq_epi8(b, seconds[k]));
+      hit = _mm_and_si128(hit, hitB);
     }
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
+    return hit;
+  };
+  for (; at + 31 <= lastStart; at += 32) {
+    const __m128i low = hits(text + at);
+    const __m128i high = hits(text + at + 16);
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0) continue;
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                (static_cast<unsigned>(_mm_movemask_epi8(high)) << 16);
     while (mask != 0) {
       const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
-      if (verifyMiddle(text + at + bit)) return at + bit;
+      if (verify(text + at + bit)) return at + bit;
       mask &= mask - 1;
     }
   }
@@ -106,14 +131,18 @@ std::size_t ByteFinder::find(std::string_view haystack, std::size_t from) const 
   const std::size_t lastStart = n - m;
   std::size_t at = from;
 #if defined(__SSE2__)
-  const int variants = first_.count > last_.count ? first_.count : last_.count;
+  const int variants = std::max(rare_.count, twoProbes_ ? second_.count : 1);
   std::size_t found = npos;
+  auto blocks = [&]<int Variants>() {
+    found = twoProbes_ ? findBlocks<Variants, true>(text, at, lastStart)
+                       : findBlocks<Variants, false>(text, at, lastStart);
+  };
   if (variants == 1) {
-    found = findBlocks<1>(text, at, lastStart);
+    blocks.operator()<1>();
   } else if (variants == 2) {
-    found = findBlocks<2>(text, at, lastStart);
+    blocks.operator()<2>();
   } else if (variants <= MaxVariants) {
-    found = findBlocks<MaxVariants>(text, at, lastStart);
+    blocks.operator()<MaxVariants>();
   }
   if (found != npos) return found;
 #endif

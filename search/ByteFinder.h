@@ -9,8 +9,9 @@
 namespace ferrowend {
 
 // Finds a pattern in single-byte text. Without a class table bytes compare unchanged; with one, a text
-// byte matches a pattern entry when its class equals the entry (the entries are classes). Candidates are
-// found sixteen positions at a time by probing the pattern's first and last byte, then verified.
+// byte matches a pattern entry when its class equals the entry (the entries are classes). Candidates
+// are found 32 positions at a time by probing the pattern's rarest byte, and a second byte when the
+// rarest one is still common in text, then verified.
 class ByteFinder {
  public:
   using ClassTable = std::array<std::uint8_t, 256>;
@@ -24,23 +25,26 @@ class ByteFinder {
 
  private:
   static constexpr int MaxVariants = 4;
+  // The bytes that match one pattern entry, and the entry's offset in the pattern.
   struct Probe {
     std::array<std::uint8_t, MaxVariants> bytes{};
     int count = 0;
+    std::size_t offset = 0;
   };
 
   void buildProbes();
-  bool verifyMiddle(const std::uint8_t* candidate) const;
-  bool probeMatches(const Probe& probe, std::uint8_t byte) const;
+  Probe probeFor(std::size_t offset) const;
+  bool verify(const std::uint8_t* candidate) const;
   std::size_t findScalar(const std::uint8_t* text, std::size_t from, std::size_t lastStart) const;
-  template <int Variants>
+  template <int Variants, bool TwoProbes>
   std::size_t findBlocks(const std::uint8_t* text, std::size_t& at, std::size_t lastStart) const;
 
   std::string pattern_;
   ClassTable classes_{};
   bool useClasses_ = false;
-  Probe first_;
-  Probe last_;
+  bool twoProbes_ = false;
+  Probe rare_;
+  Probe second_;
 };
 
 }  // namespace ferrowend

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t ChunkBytes = FileText::ChunkSize;
 // Several chunks per read, few enough that the buffer stays in the cache while it is searched.
-constexpr std::size_t StreamBlock = 2 * ChunkBytes;
+constexpr std::size_t StreamBlock = 4 * ChunkBytes;
 
 void forEachSingleByteChunk(std::string_view text, bool sentBefore, const ChunkVisitor& visit) {
   if (text.empty() && !sentBefore) visit(ChunkView::fromSingleByte(text));
