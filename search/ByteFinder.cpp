@@ -1,7 +1,6 @@
 #include "search/ByteFinder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,10 +9,10 @@
 namespace ferrowend {
 namespace {
 
-// Bytes of web pages and prose, most frequent first; any other byte counts as rare.
+// Bytes of web pages and prose, most frequent first; any other byte is rare enough to find candidates
+// on its own.
 constexpr std::string_view CommonBytes = " etaoinsrlhdcu<>/=\"pmfgywb.v,-k\n\r:0123456789";
-// A probe byte this far down the list is rare enough to find candidates on its own.
-constexpr std::size_t RareFrom = 20;
+constexpr std::size_t Rare = CommonBytes.size();
 
 std::size_t commonness(std::uint8_t byte) {
   const auto lowered = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
@@ -66,14 +65,21 @@ void ByteFinder::buildProbes() {
     }
   }
   rare_ = probeFor(best[0]);
-  twoProbes_ = best[1] != best[0] && commonness(static_cast<std::uint8_t>(pattern_[best[0]])) < RareFrom;
+  twoProbes_ = best[1] != best[0] && commonness(static_cast<std::uint8_t>(pattern_[best[0]])) < Rare;
   if (twoProbes_) second_ = probeFor(best[1]);
 }
 
-bool ByteFinder::verify(const std::uint8_t* candidate) const {
-  if (!useClasses_) return std::memcmp(candidate, pattern_.data(), pattern_.size()) == 0;
+// Inline, and leaving at the first differing byte: a probe's false candidates mostly differ early.
+[[gnu::always_inline]] inline bool ByteFinder::verify(const std::uint8_t* candidate) const {
+  const auto* pattern = reinterpret_cast<const std::uint8_t*>(pattern_.data());
+  if (!useClasses_) {
+    for (std::size_t j = 0; j < pattern_.size(); ++j) {
+      if (candidate[j] != pattern[j]) return false;
+    }
+    return true;
+  }
   for (std::size_t j = 0; j < pattern_.size(); ++j) {
-    if (classes_[candidate[j]] != static_cast<std::uint8_t>(pattern_[j])) return false;
+    if (classes_[candidate[j]] != pattern[j]) return false;
   }
   return true;
 }
@@ -107,16 +113,29 @@ std::size_t ByteFinder::findBlocks(const std::uint8_t* text, std::size_t& at, st
     }
     return hit;
   };
-  for (; at + 31 <= lastStart; at += 32) {
-    const __m128i low = hits(text + at);
-    const __m128i high = hits(text + at + 16);
-    if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0) continue;
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(low)) |
-                (static_cast<unsigned>(_mm_movemask_epi8(high)) << 16);
-    while (mask != 0) {
-      const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
-      if (verify(text + at + bit)) return at + bit;
-      mask &= mask - 1;
+  if constexpr (TwoProbes) {
+    // Two probes leave few candidates; testing every 16 positions keeps the branch predictable.
+    for (; at + 15 <= lastStart; at += 16) {
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits(text + at)));
+      while (mask != 0) {
+        const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+        if (verify(text + at + bit)) return at + bit;
+        mask &= mask - 1;
+      }
+    }
+  } else {
+    // One rare byte: 32 positions per test, since a test rarely finds anything.
+    for (; at + 31 <= lastStart; at += 32) {
+      const __m128i low = hits(text + at);
+      const __m128i high = hits(text + at + 16);
+      if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0) continue;
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                  (static_cast<unsigned>(_mm_movemask_epi8(high)) << 16);
+      while (mask != 0) {
+        const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+        if (verify(text + at + bit)) return at + bit;
+        mask &= mask - 1;
+      }
     }
   }
   return npos;
