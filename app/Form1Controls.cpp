@@ -18,14 +18,14 @@ QFont arialBold(double points) {
   return font;
 }
 
-struct ButtonSpec {
+struct ButtonDesign {
   int number;
   const char16_t* caption;
   int left, top, width, height;
   bool inFrame1;
 };
 
-constexpr ButtonSpec Buttons[] = {
+constexpr ButtonDesign Buttons[] = {
     {5, u"Help", 120, 120, 7800, 405, false},
     {1, u"Add HTML File(s)", 120, 2290, 3840, 405, false},
     {6, u"Add All HTML File(s) In Folder", 4080, 2290, 3840, 405, false},
@@ -86,14 +86,14 @@ Form1Controls BuildForm1Controls(QWidget& form) {
     frame->setPalette(white);
   }
 
-  for (const ButtonSpec& spec : Buttons) {
-    QWidget* parent = spec.inFrame1 ? static_cast<QWidget*>(c.Frame1) : &form;
-    auto* button = place<QPushButton>(parent, TwipsRect(spec.left, spec.top, spec.width, spec.height),
-                                      u"PushButton"_s + QString::number(spec.number));
-    button->setText(QString::fromUtf16(spec.caption));
+  for (const ButtonDesign& design : Buttons) {
+    QWidget* parent = design.inFrame1 ? static_cast<QWidget*>(c.Frame1) : &form;
+    auto* button = place<QPushButton>(parent, TwipsRect(design.left, design.top, design.width, design.height),
+                                      u"PushButton"_s + QString::number(design.number));
+    button->setText(QString::fromUtf16(design.caption));
     button->setFont(arialBold(11.25));
     button->setAutoDefault(false);
-    c.pushButtons[static_cast<std::size_t>(spec.number)] = button;
+    c.pushButtons[static_cast<std::size_t>(design.number)] = button;
   }
 
   c.ListView1 = reportList(form, TwipsRect(120, 630, 7800, 1575), u"ListView1"_s);

@@ -83,7 +83,7 @@ bool ResultsTableModel::setData(const QModelIndex& index, const QVariant& value,
 
 Qt::ItemFlags ResultsTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  // NeverHasChildren spares a tree view a per-row look-up whenever it lays out its rows.
+  // A flat table: NeverHasChildren spares item views their look-ups for child rows.
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   if (index.column() == FileColumn) flags |= Qt::ItemIsUserCheckable;
   return flags;

@@ -21,8 +21,7 @@ class ResultsTableModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Without the base class's virtual row and column counts: a tree view asks for every row's index
-  // each time it lays out its rows.
+  // Without the base class's virtual row and column counts: views ask for an index per painted cell.
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

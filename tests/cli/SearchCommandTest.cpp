@@ -21,13 +21,15 @@ class SearchCommandTest : public ::testing::Test {
   QString messages;
   QByteArray input;
 
+  bool onTerminal = false;
+
   int run(const QStringList& arguments) {
     QBuffer rowBuffer(&rows);
     rowBuffer.open(QIODevice::WriteOnly);
     QBuffer inputBuffer(&input);
     inputBuffer.open(QIODevice::ReadOnly);
     std::FILE* errors = std::tmpfile();
-    const int status = RunSearchCommand(arguments, {rowBuffer, errors, false, &inputBuffer});
+    const int status = RunSearchCommand(arguments, {rowBuffer, errors, onTerminal, &inputBuffer});
     std::rewind(errors);
     QByteArray text;
     char block[4096];
@@ -73,6 +75,18 @@ TEST_F(SearchCommandTest, TermListsAndFilesFromStandardInput) {
   EXPECT_EQ(rows,
             "File\tValue\t\r\n" + a.toUtf8() + "\tone two...\t\r\n" + a.toUtf8() + "\tone two...\t\r\n");
   EXPECT_TRUE(messages.startsWith(u"File not found\nferrowend-search: "_s + files.path(u"gone.html"_s)));
+}
+
+TEST_F(SearchCommandTest, ProgressLineOnATerminalIsRedrawnInPlaceAndErasedAtTheEnd) {
+  onTerminal = true;
+  const QString a = files.write(u"a.html"_s, "x");
+  const QString missing = files.path(u"gone.html"_s);
+  EXPECT_EQ(run({u"-t"_s, u"x"_s, a, missing}), ExitTrouble);
+  // The report line first erases the progress line, so it stands on a line of its own.
+  EXPECT_EQ(messages,
+            u"\r\x1b[KProcessing: a.html (50%)\r\x1b[KProcessing: gone.html (100%)\r\x1b[K"
+            "ferrowend-search: "_s +
+                missing + u": No such file or directory\n"_s);
 }
 
 TEST_F(SearchCommandTest, MessagesOfTheRunGoToStandardError) {
