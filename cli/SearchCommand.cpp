@@ -81,7 +81,7 @@ QStringList expandFolders(const Options& options, std::FILE* messages, bool& fai
       printError(messages, argument + u": " + failure.description());
       failed = true;
     }
-    for (int i = 1; i <= tree.count(); ++i) files.append(tree.entry(i));
+    files += tree.entries();
   }
   failed = failed || reports.failed;
   return files;
