@@ -18,6 +18,21 @@
 #include <cstdlib>
 
 namespace ferrowend {
+namespace {
+
+// Marks a handler that serves the window as it goes: closing the window inside it ends the program.
+class YieldingWork {
+ public:
+  explicit YieldingWork(int& depth) : depth_(depth) { ++depth_; }
+  ~YieldingWork() { --depth_; }
+  YieldingWork(const YieldingWork&) = delete;
+  YieldingWork& operator=(const YieldingWork&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
 
 Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), ui_(BuildForm1Controls(*this)) {
@@ -129,8 +144,9 @@ void Form1::pointerMovedOver(QObject* watched) {
 
 void Form1::closeEvent(QCloseEvent* event) {
   event->accept();
-  // Closing ends the program at once, also in the middle of a run; every setting is already stored.
-  if (startCaption() == QStringView(StopSearchingCaption)) std::_Exit(EXIT_SUCCESS);
+  // Closing ends the program at once, also in the middle of a run or a scan; every setting is stored
+  // the moment it changes, so nothing is lost.
+  if (yieldingWork_ > 0) std::_Exit(EXIT_SUCCESS);
 }
 
 void Form1::PushButton1_Click() {
@@ -148,7 +164,13 @@ void Form1::PushButton5_Click() {
 }
 
 void Form1::PushButton6_Click() {
+  const YieldingWork work(yieldingWork_);
   AddAllHtmlFilesInFolder(folderScanServices());
+}
+
+void Form1::PushButton7_Click() {
+  const YieldingWork work(yieldingWork_);
+  searchRun_.press();
 }
 
 void Form1::PushButton9_Click() {
@@ -167,11 +189,7 @@ TermSetServices Form1::termSetServices() {
 }
 
 FolderScanServices Form1::folderScanServices() {
-  return {services_.fileSystem,
-          services_.folderPicker,
-          services_.settings,
-          services_.errors,
-          fileList_,
+  return {services_.fileSystem, services_.folderPicker, services_.settings, services_.errors, fileList_,
           // A scan yields several times per folder; serving the window every 10 ms is enough.
           ServeAtMostEvery(std::chrono::milliseconds(10), [] { QCoreApplication::processEvents(); }),
           [this](Pointer pointer) { setPointer(pointer); }};
@@ -204,6 +222,7 @@ void Form1::ListView1_OLEDragDrop(QDropEvent* event) {
   const QStringList paths = DroppedFilePaths(*event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
+  const YieldingWork work(yieldingWork_);
   DropOnFileList(paths, folderScanServices().folderServices(), fileList_);
 }
 

@@ -37,7 +37,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void PushButton2_Click();
   void PushButton5_Click();
   void PushButton6_Click();
-  void PushButton7_Click() { searchRun_.press(); }
+  void PushButton7_Click();
   void PushButton9_Click();
   void PushButton12_Click() { AddTermSet(termSetServices()); }
   void PushButton14_Click() { RemoveTermSet(termSetServices()); }
@@ -105,6 +105,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   ResultsBatch pendingRows_;
   SearchRun searchRun_{*this};
   Pointer pointer_ = Pointer::Default;
+  int yieldingWork_ = 0;  // handlers running that serve the window as they go
   QCursor handPointer_{Qt::PointingHandCursor};
 };
 
