@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev
-  ripgrep hyperfine grep
+  ripgrep hyperfine grep jq time
   xvfb xauth xdotool imagemagick xclip x11-utils
   fonts-liberation fonts-dejavu-core
   python3-openpyxl
