@@ -18,23 +18,28 @@ bench_build() {
   fi
 }
 
-# Prints the corpus folder for SIZE FILES SEED, generating it unless a complete one is there. The
-# generator's report is kept beside the folder (not in it, where the tools would search it) and is
-# what marks the corpus complete.
-bench_corpus() {
-  local size=$1 files=$2 seed=$3
-  local name=html-$size-${files}f-s$seed
-  local dir=$bench_data/$name report=$bench_data/$name.txt
+# Makes DIR with the COMMAND that follows unless a complete one is there, and prints COMMAND's report. The
+# report is kept beside DIR (not in it, where the tools would search it) and is what marks DIR complete.
+bench_reuse_or_make() {
+  local dir=$1 report=$1.txt
+  shift
   mkdir -p "$bench_data"
   if [[ -d $dir && -s $report ]]; then
-    echo "reusing corpus $dir" >&2
+    echo "reusing $dir" >&2
   else
     rm -rf -- "$dir" "$report"
-    echo "generating corpus $dir" >&2
-    "$bench_bin/ferrowend-corpus" --out "$dir" --size "$size" --files "$files" --seed "$seed" > "$report.partial"
+    echo "making $dir" >&2
+    "$@" > "$report.partial"
     mv -- "$report.partial" "$report"
   fi
   cat "$report" >&2
+}
+
+# Prints the corpus folder for SIZE FILES SEED, generating it unless a complete one is there.
+bench_corpus() {
+  local size=$1 files=$2 seed=$3
+  local dir=$bench_data/html-$size-${files}f-s$seed
+  bench_reuse_or_make "$dir" "$bench_bin/ferrowend-corpus" --out "$dir" --size "$size" --files "$files" --seed "$seed"
   printf '%s\n' "$dir"
 }
 

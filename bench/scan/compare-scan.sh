@@ -49,19 +49,8 @@ if [[ -n $rebuild || ! -x $program ]]; then
   ) >&2
 fi
 
-# The generator's report beside the tree marks it complete.
 tree=$bench_data/scan-tree-${files}f-${folders}d
-report=$tree.txt
-mkdir -p "$bench_data"
-if [[ -d $tree && -s $report ]]; then
-  echo "reusing tree $tree" >&2
-else
-  rm -rf -- "$tree" "$report"
-  echo "making tree $tree" >&2
-  "$program" make-tree "$tree" "$folders" "$files" > "$report.partial"
-  mv -- "$report.partial" "$report"
-fi
-cat "$report"
+bench_reuse_or_make "$tree" "$program" make-tree "$tree" "$folders" "$files" 2>&1
 
 results=$bench_data/scan-results-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$results"
