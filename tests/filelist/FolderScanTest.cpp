@@ -54,7 +54,7 @@ class FolderScanTest : public ::testing::Test {
   // The entries with the temporary folder's part left out, for reading.
   QStringList entries() const {
     QStringList paths;
-    for (int i = 1; i <= list.count(); ++i) paths << list.entry(i).mid(files.root().size());
+    for (const QString& path : list.entries()) paths << path.mid(files.root().size());
     return paths;
   }
 

@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
   PrintedErrors errors;
   ferrowend::FileListModel list;
   ferrowend::AddDroppedFolder(QFile::decodeName(argv[1]), {fileSystem, errors, [] {}}, list);
-  for (int i = 1; i <= list.count(); ++i) std::printf("%s\n", QFile::encodeName(list.entry(i)).constData());
+  for (const QString& path : list.entries()) std::printf("%s\n", QFile::encodeName(path).constData());
   return 0;
 }
