@@ -1,39 +1,47 @@
 #include "cli/CommandLine.h"
 
+#include "platform/TextDecoding.h"
+
+#include <QFile>
+
 namespace ferrowend::cli {
 
 QString UsageText() {
   return QStringLiteral(
-      "Usage: ferrowend-search [-i] (-t TERM | -T LISTFILE...) [--all-files] [--files-from LIST] [-o OUT]\n"
-      "                        [FILE|FOLDER...]\n"
+      "Usage: ferrowend-search [-i] (-t TERM | -T LISTFILE...) [--all-files] [--files-from LIST...]\n"
+      "                        [-o OUT] [FILE|FOLDER...]\n"
       "Searches every FILE for TERM, or for every term of the list files, and prints one row per\n"
       "occurrence: the path and a 30-character snippet around it. A FOLDER stands, in its place, for\n"
       "the files of its tree whose names end in .html (any case), folder by folder, breadth first, in\n"
-      "name order ignoring case; linked subfolders and folders it may not read are left out.\n"
+      "name order ignoring case; linked subfolders and subfolders it may not read are left out.\n"
       "\n"
-      "  -t TERM            search for TERM, exactly as given\n"
+      "  -t TERM            search for TERM, exactly as given (bytes that are not UTF-8 are read as\n"
+      "                     Windows-1252, as in list files)\n"
       "  -T LISTFILE        search for every non-blank line of LISTFILE (may be repeated)\n"
       "  -i                 ignore case (the default matches case)\n"
       "  --all-files        a FOLDER stands for every file of its tree, not only .html files (names\n"
       "                     starting with \"~\" and writable dot-files are left out either way)\n"
-      "  --files-from LIST  also search the paths listed in LIST, one per line (\"-\": standard input)\n"
-      "  -o OUT             write the rows to OUT, replaced whole when the search ends\n"
+      "  --files-from LIST  also search the paths listed in LIST, one per line (\"-\": standard input;\n"
+      "                     may be repeated)\n"
+      "  -o OUT             write the rows to OUT, replaced whole when the search ends (a device or\n"
+      "                     FIFO is written into); OUT may not be one of the input files\n"
       "  --help             show this help\n"
       "\n"
       "Rows are tab-separated text in UTF-8 with CR LF line ends, after a caption line.\n"
-      "Exit status: 0 when a row was found, 1 when none, 2 on a usage error or an unreadable file.\n");
+      "Exit status: 0 when a row was found, 1 when none, 2 on a usage error, an unreadable file or\n"
+      "folder, or rows that could not be written.\n");
 }
 
-std::variant<Options, UsageError> ParseCommandLine(const QStringList& arguments) {
+std::variant<Options, UsageError> ParseCommandLine(const QList<QByteArray>& arguments) {
   Options options;
   bool onlyFiles = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
+    const QString argument = QFile::decodeName(arguments[i]);
     if (onlyFiles || argument == u"-" || !argument.startsWith(u'-')) {
       options.files.append(argument);
       continue;
     }
-    auto value = [&]() -> std::optional<QString> {
+    auto value = [&]() -> std::optional<QByteArray> {
       if (i + 1 >= arguments.size()) return std::nullopt;
       return arguments[++i];
     };
@@ -46,17 +54,17 @@ std::variant<Options, UsageError> ParseCommandLine(const QStringList& arguments)
     } else if (argument == u"--all-files") {
       options.allFiles = true;
     } else if (argument == u"-t" || argument == u"-T" || argument == u"-o" || argument == u"--files-from") {
-      const std::optional<QString> given = value();
+      const std::optional<QByteArray> given = value();
       if (!given) return UsageError{u"option " + argument + u" needs an argument"};
       if (argument == u"-t") {
         if (options.term) return UsageError{QStringLiteral("-t may be given once")};
-        options.term = *given;
+        options.term = DecodeFileText(std::string_view(given->constData(), std::size_t(given->size())));
       } else if (argument == u"-T") {
-        options.listFiles.append(*given);
+        options.listFiles.append(QFile::decodeName(*given));
       } else if (argument == u"-o") {
-        options.output = *given;
+        options.output = QFile::decodeName(*given);
       } else {
-        options.filesFrom = *given;
+        options.filesFrom.append(QFile::decodeName(*given));
       }
     } else {
       return UsageError{u"unknown option " + argument};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ struct Options {
   bool ignoreCase = false;
   std::optional<QString> term;  // -t
   QStringList listFiles;        // -T, in order
-  std::optional<QString> filesFrom;
+  QStringList filesFrom;        // --files-from, in order
   std::optional<QString> output;
   bool allFiles = false;  // a folder argument stands for every file of its tree, not only .html files
   QStringList files;
@@ -23,7 +25,9 @@ struct UsageError {
   QString message;
 };
 
-std::variant<Options, UsageError> ParseCommandLine(const QStringList& arguments);
+// The arguments as the system hands them over: paths are file names, and the term is read as a list
+// file's text is, so that bytes that are not UTF-8 stay the characters they stand for.
+std::variant<Options, UsageError> ParseCommandLine(const QList<QByteArray>& arguments);
 QString UsageText();
 
 }  // namespace ferrowend::cli

@@ -77,9 +77,15 @@ void ResultsTextWriter::writeRow(const QString& file, const ChunkView& chunk, co
 }
 
 bool ResultsTextWriter::flush() {
-  if (!failed_ && used_ > 0) {
-    const auto size = static_cast<qint64>(used_);
-    failed_ = device_.write(buffer_.data(), size) != size;
+  // A short write is not a failure yet (a full disk takes part of a block); the next write names the cause.
+  for (std::size_t done = 0; !failed_ && done < used_;) {
+    const qint64 wrote = device_.write(buffer_.data() + done, static_cast<qint64>(used_ - done));
+    if (wrote <= 0) {
+      failed_ = true;
+      error_ = device_.errorString();
+    } else {
+      done += static_cast<std::size_t>(wrote);
+    }
   }
   used_ = 0;
   return !failed_;

@@ -23,7 +23,8 @@ class ResultsTextWriter {
   // Writes out what is buffered; false when any write failed.
   bool flush();
   bool wroteRows() const { return wroteRows_; }
-  QString errorString() const { return device_.errorString(); }
+  // The cause of the first failed write, as the device told it then.
+  QString errorString() const { return error_; }
 
  private:
   struct Utf8Char {
@@ -42,6 +43,7 @@ class ResultsTextWriter {
   QByteArray lastFileUtf8_;
   bool wroteRows_ = false;
   bool failed_ = false;
+  QString error_;
 };
 
 }  // namespace ferrowend::cli

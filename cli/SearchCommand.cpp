@@ -1,6 +1,8 @@
 #include "cli/SearchCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/OutputFile.h"
+#include "cli/ReadableFolder.h"
 #include "cli/ResultsTextWriter.h"
 #include "cli/TerminalPort.h"
 #include "filelist/FolderScan.h"
@@ -10,9 +12,6 @@
 #include "search/TermListFile.h"
 
 #include <QFile>
-#include <QSaveFile>
-
-#include <memory>
 
 namespace ferrowend::cli {
 namespace {
@@ -21,13 +20,21 @@ void printError(std::FILE* messages, const QString& text) {
   std::fprintf(messages, "ferrowend-search: %s\n", text.toUtf8().constData());
 }
 
-// One path per line; CR LF line ends and blank lines are allowed.
-QStringList readPathList(QIODevice& device) {
+// One path per line; CR LF line ends and blank lines are allowed. A line holding a NUL is refused: the
+// system would open the path up to the NUL, and the rows would name the whole line.
+QStringList readPathList(QIODevice& device, const QString& listName, std::FILE* messages, bool& failed) {
   QStringList paths;
   const QList<QByteArray> lines = device.readAll().split('\n');
-  for (QByteArray line : lines) {
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QByteArray line = lines[i];
     if (line.endsWith('\r')) line.chop(1);
-    if (!line.isEmpty()) paths.append(QFile::decodeName(line));
+    if (line.contains('\0')) {
+      printError(messages, listName + u": line " + QString::number(i + 1) +
+                               u" holds a NUL character, which no path may hold");
+      failed = true;
+    } else if (!line.isEmpty()) {
+      paths.append(QFile::decodeName(line));
+    }
   }
   return paths;
 }
@@ -74,6 +81,11 @@ QStringList expandFolders(const Options& options, std::FILE* messages, bool& fai
       files.append(argument);
       continue;
     }
+    if (const std::optional<QString> cause = WhyFolderCannotBeRead(argument)) {
+      printError(messages, argument + u": " + *cause);
+      failed = true;
+      continue;
+    }
     FileListModel tree;
     try {
       AddFolderTree(argument, pattern, services, tree);
@@ -89,7 +101,7 @@ QStringList expandFolders(const Options& options, std::FILE* messages, bool& fai
 
 }  // namespace
 
-int RunSearchCommand(const QStringList& arguments, const Streams& streams) {
+int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams) {
   const auto parsed = ParseCommandLine(arguments);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     printError(streams.messages, error->message);
@@ -98,8 +110,10 @@ int RunSearchCommand(const QStringList& arguments, const Streams& streams) {
   }
   const Options& options = std::get<Options>(parsed);
   if (options.help) {
-    streams.rows.write(UsageText().toUtf8());
-    return ExitFound;
+    const QByteArray usage = UsageText().toUtf8();
+    if (streams.rows.write(usage) == usage.size()) return ExitFound;
+    printError(streams.messages, u"standard output: " + streams.rows.errorString());
+    return ExitTrouble;
   }
 
   TerminalPort::Search search;
@@ -118,45 +132,58 @@ int RunSearchCommand(const QStringList& arguments, const Streams& streams) {
       inputFailed = true;
     }
   }
-  if (options.filesFrom) {
-    if (*options.filesFrom == u"-" && streams.filesFromInput) {
-      search.files += readPathList(*streams.filesFromInput);
+  QStringList pathLists;
+  for (const QString& listName : options.filesFrom) {
+    if (listName == u"-" && streams.filesFromInput) {
+      search.files += readPathList(*streams.filesFromInput, listName, streams.messages, inputFailed);
     } else {
-      QFile list(*options.filesFrom);
+      QFile list(listName);
       if (!list.open(QIODevice::ReadOnly)) {
-        printError(streams.messages, *options.filesFrom + u": " + list.errorString());
+        printError(streams.messages, listName + u": " + list.errorString());
         return ExitTrouble;
       }
-      search.files += readPathList(list);
+      search.files += readPathList(list, listName, streams.messages, inputFailed);
+      pathLists.append(listName);
     }
   }
 
-  std::unique_ptr<QSaveFile> outputFile;
+  // Checked before any row is written: the rows would replace, or grow while it is read, a file searched.
+  const QStringList inputs = search.files + options.listFiles + pathLists;
+  auto* rowsFile = qobject_cast<QFile*>(&streams.rows);
+  const std::optional<QString> sameAsOutput = options.output ? InputThatIsOutput(*options.output, inputs)
+                                              : rowsFile     ? InputThatIsOutput(rowsFile->handle(), inputs)
+                                                             : std::nullopt;
+  if (sameAsOutput) {
+    printError(streams.messages, *sameAsOutput + u": input file is also the output");
+    return ExitTrouble;
+  }
+
+  std::optional<OutputFile> outputFile;
   if (options.output) {
-    outputFile = std::make_unique<QSaveFile>(*options.output);
-    if (!outputFile->open(QIODevice::WriteOnly)) {
+    outputFile.emplace(*options.output);
+    if (!outputFile->open()) {
       printError(streams.messages, *options.output + u": " + outputFile->errorString());
       return ExitTrouble;
     }
   }
-  QIODevice& rows = outputFile ? static_cast<QIODevice&>(*outputFile) : streams.rows;
+  QIODevice& rows = outputFile ? outputFile->device() : streams.rows;
 
   ResultsTextWriter writer(rows);
   TerminalPort port(std::move(search), writer, streams.messages, streams.messagesOnTerminal);
   SearchRun(port).press();
 
+  const QString outputName = options.output.value_or(QStringLiteral("standard output"));
   bool outputFailed = !writer.flush();
+  if (outputFailed) printError(streams.messages, outputName + u": " + writer.errorString());
   if (outputFile) {
     // With no row the old file stays as it was, as the window leaves it when nothing was found.
-    if (!writer.wroteRows()) {
-      outputFile->cancelWriting();
-    } else if (outputFailed || !outputFile->commit()) {
+    if (outputFailed || !writer.wroteRows()) {
+      outputFile->cancel();
+    } else if (!outputFile->commit()) {
+      printError(streams.messages, outputName + u": " + outputFile->errorString());
       outputFailed = true;
     }
   }
-  if (outputFailed)
-    printError(streams.messages,
-               options.output.value_or(QStringLiteral("standard output")) + u": " + writer.errorString());
 
   if (outputFailed || inputFailed || listMessages.failed || port.sawProblem()) return ExitTrouble;
   return writer.wroteRows() ? ExitFound : ExitNothingFound;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QStringList>
 
 #include <cstdio>
@@ -19,6 +21,6 @@ struct Streams {
 };
 
 // ferrowend-search with its arguments (program name excluded); returns the exit status.
-int RunSearchCommand(const QStringList& arguments, const Streams& streams);
+int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams);
 
 }  // namespace ferrowend::cli

@@ -6,27 +6,59 @@ namespace ferrowend::cli {
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
+std::variant<Options, UsageError> Parse(const QStringList& arguments) {
+  QList<QByteArray> bytes;
+  for (const QString& argument : arguments) bytes.append(argument.toUtf8());
+  return ParseCommandLine(bytes);
+}
+
 TEST(ParseCommandLine, ReadsEveryOption) {
-  const auto parsed = ParseCommandLine({u"-i"_s, u"-T"_s, u"a.txt"_s, u"f1"_s, u"-T"_s, u"b.txt"_s,
-                                        u"--all-files"_s, u"--files-from"_s, u"-"_s, u"-o"_s, u"out.txt"_s,
-                                        u"--"_s, u"-f2"_s, u"--all-files"_s});
+  const auto parsed =
+      Parse({u"-i"_s, u"-T"_s, u"a.txt"_s, u"f1"_s, u"-T"_s, u"b.txt"_s, u"--all-files"_s, u"--files-from"_s,
+             u"-"_s, u"-o"_s, u"out.txt"_s, u"--"_s, u"-f2"_s, u"--all-files"_s});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const Options& options = std::get<Options>(parsed);
   EXPECT_TRUE(options.ignoreCase);
   EXPECT_FALSE(options.term.has_value());
   EXPECT_EQ(options.listFiles, (QStringList{u"a.txt"_s, u"b.txt"_s}));
-  EXPECT_EQ(options.filesFrom, u"-"_s);
+  EXPECT_EQ(options.filesFrom, QStringList{u"-"_s});
   EXPECT_EQ(options.output, u"out.txt"_s);
   EXPECT_TRUE(options.allFiles);
   EXPECT_EQ(options.files, (QStringList{u"f1"_s, u"-f2"_s, u"--all-files"_s}));
 }
 
 TEST(ParseCommandLine, TermIsKeptExactly) {
-  const auto parsed = ParseCommandLine({u"-t"_s, u" <td "_s, u"a.html"_s});
+  const auto parsed = Parse({u"-t"_s, u" <td "_s, u"a.html"_s});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   EXPECT_EQ(std::get<Options>(parsed).term, u" <td "_s);
   EXPECT_FALSE(std::get<Options>(parsed).ignoreCase);
   EXPECT_FALSE(std::get<Options>(parsed).allFiles);
+}
+
+TEST(ParseCommandLine, TermBytesThatAreNotUtf8AreNoLongerTurnedIntoReplacementCharacters) {
+  const struct {
+    QByteArray bytes;
+    QString term;
+  } cases[] = {
+      {"caf\xC3\xA9", u"caf\u00E9"_s},      // valid UTF-8
+      {"caf\xE9", u"caf\u00E9"_s},          // Windows-1252
+      {"\x80 5\x9F", u"\u20AC 5\u0178"_s},  // where Windows-1252 differs from Latin-1
+      {"a\xC3", u"a\u00C3"_s},              // a sequence cut off
+      {"\xEF\xBB\xBFmark", u"mark"_s},      // a byte-order mark, as in a list file
+      {"ab c", u"ab c"_s},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseCommandLine({"-t", c.bytes, "a.html"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    EXPECT_EQ(std::get<Options>(parsed).term, c.term) << c.bytes.toHex().toStdString();
+  }
+}
+
+TEST(ParseCommandLine, EveryFilesFromIsKeptInOrder) {
+  const auto parsed = Parse(
+      {u"-t"_s, u"a"_s, u"--files-from"_s, u"one"_s, u"--files-from"_s, u"-"_s, u"--files-from"_s, u"two"_s});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  EXPECT_EQ(std::get<Options>(parsed).filesFrom, (QStringList{u"one"_s, u"-"_s, u"two"_s}));
 }
 
 TEST(ParseCommandLine, UsageErrors) {
@@ -42,7 +74,7 @@ TEST(ParseCommandLine, UsageErrors) {
       {{u"-t"_s, u"a"_s, u"-t"_s, u"b"_s}, u"-t may be given once"_s},
   };
   for (const auto& c : cases) {
-    const auto parsed = ParseCommandLine(c.arguments);
+    const auto parsed = Parse(c.arguments);
     ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << c.arguments.join(u' ').toStdString();
     EXPECT_EQ(std::get<UsageError>(parsed).message, c.message);
   }

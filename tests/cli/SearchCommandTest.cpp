@@ -24,6 +24,12 @@ class SearchCommandTest : public ::testing::Test {
   bool onTerminal = false;
 
   int run(const QStringList& arguments) {
+    QList<QByteArray> bytes;
+    for (const QString& argument : arguments) bytes.append(argument.toUtf8());
+    return runBytes(bytes);
+  }
+
+  int runBytes(const QList<QByteArray>& arguments) {
     QBuffer rowBuffer(&rows);
     rowBuffer.open(QIODevice::WriteOnly);
     QBuffer inputBuffer(&input);
@@ -75,6 +81,39 @@ TEST_F(SearchCommandTest, TermListsAndFilesFromStandardInput) {
   EXPECT_EQ(rows,
             "File\tValue\t\r\n" + a.toUtf8() + "\tone two...\t\r\n" + a.toUtf8() + "\tone two...\t\r\n");
   EXPECT_TRUE(messages.startsWith(u"File not found\nferrowend-search: "_s + files.path(u"gone.html"_s)));
+}
+
+TEST_F(SearchCommandTest, TermThatIsNotUtf8NoLongerFindsReplacementCharacters) {
+  const QString replaced = files.write(u"replaced.html"_s, "caf\xEF\xBF\xBD au lait");
+  const QString accented = files.write(u"accented.html"_s, "caf\xC3\xA9 au lait");
+  EXPECT_EQ(runBytes({"-t", "caf\xE9", replaced.toUtf8(), accented.toUtf8()}), ExitFound);
+  EXPECT_EQ(rows, "File\tValue\t\r\n" + accented.toUtf8() + "\tcaf\xC3\xA9 au lait...\t\r\n");
+}
+
+TEST_F(SearchCommandTest, FilesFromLineHoldingANulIsRefusedInsteadOfSearchingAnotherFile) {
+  const QString a = files.write(u"a.html"_s, "hit");
+  const QString b = files.write(u"b.html"_s, "hit");
+  const QString list =
+      files.write(u"list.txt"_s, a.toUtf8() + '\0' + b.toUtf8() + "\r\n" + b.toUtf8() + "\n");
+  EXPECT_EQ(run({u"-t"_s, u"hit"_s, u"--files-from"_s, list}), ExitTrouble);
+  EXPECT_EQ(messages,
+            u"ferrowend-search: "_s + list + u": line 1 holds a NUL character, which no path may hold\n"_s);
+  EXPECT_EQ(rows, "File\tValue\t\r\n" + b.toUtf8() + "\thit...\t\r\n");
+}
+
+TEST_F(SearchCommandTest, SecondFilesFromNoLongerReplacesTheFirst) {
+  const QString a = files.write(u"a.html"_s, "hit");
+  const QString b = files.write(u"b.html"_s, "hit");
+  const QString c = files.write(u"c.html"_s, "hit");
+  const QString first = files.write(u"first.txt"_s, a.toUtf8() + "\n");
+  const QString last = files.write(u"last.txt"_s, c.toUtf8() + "\n");
+  input = b.toUtf8();
+  EXPECT_EQ(
+      run({u"-t"_s, u"hit"_s, u"--files-from"_s, first, u"--files-from"_s, u"-"_s, u"--files-from"_s, last}),
+      ExitFound);
+  EXPECT_EQ(rows, "File\tValue\t\r\n" + a.toUtf8() + "\thit...\t\r\n" + b.toUtf8() + "\thit...\t\r\n" +
+                      c.toUtf8() + "\thit...\t\r\n");
+  EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
 }
 
 TEST_F(SearchCommandTest, ProgressLineOnATerminalIsRedrawnInPlaceAndErasedAtTheEnd) {

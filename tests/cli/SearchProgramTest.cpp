@@ -1,0 +1,285 @@
+// The real ferrowend-search against outputs that fail, special files and inputs that are the output.
+#include "cli/SearchCommand.h"
+
+#include "TempFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+namespace ferrowend::cli {
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+struct Outcome {
+  int status = -1;
+  QByteArray rows;
+  QByteArray messages;
+};
+
+Outcome RunProgram(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {},
+                   const QStringList& asUser = {}) {
+  QProcess program;
+  if (setUp) setUp(program);
+  if (asUser.isEmpty()) {
+    program.start(QStringLiteral(FERROWEND_SEARCH_BINARY), arguments);
+  } else {
+    program.start(asUser.first(),
+                  asUser.mid(1) + QStringList{QStringLiteral(FERROWEND_SEARCH_BINARY)} + arguments);
+  }
+  program.closeWriteChannel();
+  if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit) return {};
+  return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+QByteArray Say(const QString& path, const char* cause) {
+  return "ferrowend-search: " + QFile::encodeName(path) + ": " + cause + "\n";
+}
+
+// A tmpfs of 64 KiB of its own, filled up, so that writing the rows runs out of space for real.
+class FullDisk {
+ public:
+  FullDisk() {
+    mounted_ = dir_.isValid() &&
+               ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+  // Fills the disk, then gives back `room` bytes.
+  void fillLeaving(off_t room) const {
+    const QByteArray filler = QFile::encodeName(path(u"filler"_s));
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const QByteArray block(4096, 'z');
+    off_t size = 0;
+    for (ssize_t wrote; (wrote = ::write(fd, block.constData(), std::size_t(block.size()))) > 0;)
+      size += wrote;
+    if (::ftruncate(fd, size > room ? size - room : 0) != 0) size = 0;
+    ::close(fd);
+  }
+  QStringList names() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+ private:
+  QTemporaryDir dir_;
+  bool mounted_ = false;
+};
+
+struct FullDiskCase {
+  const char* name;
+  int occurrences;  // one row each
+  off_t room;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FullDiskTest : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDiskTest, FullDiskNoLongerEmptiesTheOutputFileAndExitsTwoWithTheSystemsWords) {
+  const FullDiskCase& c = GetParam();
+  FullDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  testing::TempFiles files;
+  const QString input = files.write(u"a.html"_s, QByteArray(c.occurrences, 'x'));
+  const QString out = disk.path(u"out.txt"_s);
+  {
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old rows") == 8);
+  }
+  disk.fillLeaving(c.room);
+
+  const Outcome outcome = RunProgram({u"-t"_s, u"x"_s, u"-o"_s, out, input});
+  EXPECT_EQ(outcome.status, ExitTrouble);
+  EXPECT_EQ(outcome.messages, Say(out, "No space left on device"));
+  EXPECT_EQ(ReadAll(out), "old rows");
+  EXPECT_EQ(disk.names(), (QStringList{u"filler"_s, u"out.txt"_s}));  // no temporary file left behind
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"FewRowsThatFitEveryBuffer", 1, 0},
+                                           FullDiskCase{"RowsFarBeyondEveryBuffer", 20000, 0},
+                                           FullDiskCase{"RoomForPartOfTheRows", 20000, 8192}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SearchProgram, FailedWriteToStandardOutputIsNoLongerReportedAsSuccess) {
+  testing::TempFiles files;
+  const QString a = files.write(u"a.html"_s, "hit");
+  const auto toFull = [](QProcess& program) { program.setStandardOutputFile(u"/dev/full"_s); };
+  for (const QStringList& arguments : {QStringList{u"-t"_s, u"hit"_s, a}, QStringList{u"--help"_s}}) {
+    const Outcome outcome = RunProgram(arguments, toFull);
+    EXPECT_EQ(outcome.status, ExitTrouble) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(outcome.messages, "ferrowend-search: standard output: No space left on device\n");
+  }
+}
+
+struct SpecialCase {
+  const char* name;
+  mode_t type;
+  dev_t device;
+  int status;
+  const char* messages;  // after "ferrowend-search: OUT: "
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SpecialOutputTest : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialOutputTest, OutputOntoADeviceOrFifoNoLongerReplacesIt) {
+  const SpecialCase& c = GetParam();
+  testing::TempFiles files;
+  const QString a = files.write(u"a.html"_s, "hit");
+  const QString node = files.path(u"node"_s);
+  const QByteArray nodePath = QFile::encodeName(node);
+  if (::mknod(nodePath.constData(), c.type | 0666, c.device) != 0)
+    GTEST_SKIP() << "cannot make the node here: " << std::strerror(errno);
+  if (c.type == S_IFCHR) {
+    const int probe = ::open(nodePath.constData(), O_WRONLY);
+    if (probe < 0) GTEST_SKIP() << "device nodes cannot be opened here: " << std::strerror(errno);
+    ::close(probe);
+  }
+  // A FIFO's reader is there before the writer, so that neither waits; the rows wait in the pipe.
+  const int reader = c.type == S_IFIFO ? ::open(nodePath.constData(), O_RDONLY | O_NONBLOCK) : -1;
+
+  const Outcome outcome = RunProgram({u"-t"_s, u"hit"_s, u"-o"_s, node, a});
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.messages, *c.messages ? Say(node, c.messages) : QByteArray());
+  struct stat status {};
+  ASSERT_EQ(::lstat(nodePath.constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & S_IFMT, c.type);
+  if (c.type == S_IFCHR) {
+    EXPECT_EQ(status.st_rdev, c.device);
+  }
+  if (reader >= 0) {
+    char got[256];
+    const ssize_t size = ::read(reader, got, sizeof got);
+    ::close(reader);
+    EXPECT_EQ(QByteArray(got, size > 0 ? size : 0), "File\tValue\t\r\n" + a.toUtf8() + "\thit...\t\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, SpecialOutputTest,
+                         ::testing::Values(SpecialCase{"Fifo", S_IFIFO, 0, ExitFound, ""},
+                                           SpecialCase{"NullDevice", S_IFCHR, makedev(1, 3), ExitFound, ""},
+                                           SpecialCase{"FullDevice", S_IFCHR, makedev(1, 7), ExitTrouble,
+                                                       "No space left on device"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Every way of naming a searched file as the output is refused before a row is written.
+TEST(SearchProgram, OutputThatIsAnInputFileIsRefusedInsteadOfReplacingIt) {
+  testing::TempFiles files;
+  const QString a = files.write(u"site/a.html"_s, "hit");
+  files.write(u"site/sub/b.html"_s, "hit");
+  const QString site = files.path(u"site"_s);
+  const QString list = files.write(u"list.txt"_s, a.toUtf8() + "\n");
+  const QString terms = files.write(u"terms.txt"_s, "hit\n");
+  const QString link = files.path(u"link.html"_s);
+  const QString hard = files.path(u"hard.html"_s);
+  ASSERT_TRUE(QFile::link(a, link));
+  ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(hard).constData()), 0);
+  const QString spelled = site + u"/sub/.././/a.html"_s;
+  const auto appendTo = [&](QProcess& program) { program.setStandardOutputFile(a, QIODevice::Append); };
+
+  const struct {
+    const char* name;
+    QStringList arguments;
+    QString named;  // the input as the refusal names it
+    std::function<void(QProcess&)> setUp;
+  } cases[] = {
+      {"same path", {u"-t"_s, u"hit"_s, u"-o"_s, a, a}, a, {}},
+      {"another spelling", {u"-t"_s, u"hit"_s, u"-o"_s, spelled, a}, a, {}},
+      {"symbolic link", {u"-t"_s, u"hit"_s, u"-o"_s, link, a}, a, {}},
+      {"hard link", {u"-t"_s, u"hit"_s, u"-o"_s, hard, a}, a, {}},
+      {"inside a folder argument", {u"-t"_s, u"hit"_s, u"-o"_s, a, site}, a, {}},
+      {"listed by --files-from", {u"-t"_s, u"hit"_s, u"-o"_s, spelled, u"--files-from"_s, list}, a, {}},
+      {"the --files-from list", {u"-t"_s, u"hit"_s, u"-o"_s, list, u"--files-from"_s, list}, list, {}},
+      {"the term list", {u"-T"_s, terms, u"-o"_s, terms, a}, terms, {}},
+      {"standard output appended to it", {u"-t"_s, u"hit"_s, a}, a, appendTo},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunProgram(c.arguments, c.setUp);
+    EXPECT_EQ(outcome.status, ExitTrouble) << c.name;
+    EXPECT_EQ(outcome.messages, Say(c.named, "input file is also the output")) << c.name;
+    EXPECT_TRUE(outcome.rows.isEmpty()) << c.name;
+    EXPECT_EQ(ReadAll(a), "hit") << c.name;
+    EXPECT_EQ(ReadAll(list), a.toUtf8() + "\n") << c.name;
+    EXPECT_EQ(ReadAll(terms), "hit\n") << c.name;
+  }
+}
+
+// Root reads every folder, so as root the program runs as the user nobody.
+TEST(SearchProgram, FolderArgumentThatCannotBeReadIsReportedLikeAFileButItsSubfoldersStaySilent) {
+  testing::TempFiles files;
+  const QString a = files.write(u"a.html"_s, "hit");
+  files.write(u"locked/x.html"_s, "hit");
+  const QString y = files.write(u"open/y.html"_s, "hit");
+  files.write(u"open/shut/z.html"_s, "hit");
+  const QString locked = files.path(u"locked"_s);
+  const QString open = files.path(u"open"_s);
+  const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+  for (const QString& path : {files.root(), open, a, y}) QFile::setPermissions(path, everyone);
+  QFile::setPermissions(open + u"/shut"_s, {});
+  QStringList asUser;
+  if (::geteuid() == 0) {
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+    if (setpriv.isEmpty())
+      GTEST_SKIP() << "running as root without setpriv: no user for whom a folder is shut";
+    asUser = {setpriv, u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s};
+    if (RunProgram({u"-t"_s, u"hit"_s, a}, {}, asUser).status != ExitFound)
+      GTEST_SKIP() << "the program cannot run as nobody here";
+  }
+  const auto rowsOf = [](const QStringList& paths) {
+    QByteArray rows = "File\tValue\t\r\n";
+    for (const QString& path : paths) rows += path.toUtf8() + "\thit...\t\r\n";
+    return rows;
+  };
+
+  const struct {
+    const char* name;
+    QFile::Permissions lockedMode;
+  } cases[] = {
+      {"no permission at all", {}},
+      {"names may not be listed", QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther},
+      {"entries may not be reached", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther},
+  };
+  for (const auto& c : cases) {
+    QFile::setPermissions(locked, c.lockedMode);
+    const Outcome outcome = RunProgram({u"-t"_s, u"hit"_s, locked, open, a}, {}, asUser);
+    EXPECT_EQ(outcome.status, ExitTrouble) << c.name;
+    EXPECT_EQ(outcome.messages, Say(locked, "Permission denied")) << c.name;
+    EXPECT_EQ(outcome.rows, rowsOf({y, a})) << c.name;
+  }
+  const Outcome subfolderOnly = RunProgram({u"-t"_s, u"hit"_s, open}, {}, asUser);
+  EXPECT_EQ(subfolderOnly.status, ExitFound);
+  EXPECT_TRUE(subfolderOnly.messages.isEmpty()) << subfolderOnly.messages.toStdString();
+  EXPECT_EQ(subfolderOnly.rows, rowsOf({y}));
+  QFile::setPermissions(locked, everyone);
+  QFile::setPermissions(open + u"/shut"_s, everyone);
+}
+
+}  // namespace
+}  // namespace ferrowend::cli
