@@ -13,7 +13,9 @@ class Form1StartUpTest : public testing::Form1Fixture {};
 TEST_F(Form1StartUpTest, FirstStartShowsTheDesignStateAndWritesNothing) {
   start();
   EXPECT_EQ(form->windowTitle(), u"Ferrowend"_s);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"Ferrowend"_s);
+  EXPECT_EQ(applicationTitle, u"Ferrowend"_s);
+  // A display name would be added to every title on X11 ("Application Error — Ferrowend").
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
   EXPECT_TRUE(ui().Text1->text().isEmpty());
   EXPECT_EQ(ui().Combo1->count(), 0);
   EXPECT_TRUE(ui().Option2->isChecked());
