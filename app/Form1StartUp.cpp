@@ -69,7 +69,7 @@ void Form1::restoreOption(int line, const char16_t* name, const char16_t* defaul
   ErrorTrap trap(FormLocation("Form_Load"), services_.errors);
   trap.line(line, [&] {
     if (TruthValue(services_.settings.read(key(name), QString::fromUtf16(defaultValue))))
-      button->setChecked(true);
+      selectOption(button);
   });
 }
 
