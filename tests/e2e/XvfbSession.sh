@@ -64,7 +64,7 @@ report_windows() {
   echo "$1; visible titles:" >&2
   for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do echo "  '$(title_of "$window")'" >&2; done
   if [ -f "$WORK/app.log" ]; then sed 's/^/  app: /' "$WORK/app.log" >&2; fi
-  screenshot "failure-$(date +%s).png" 2>/dev/null || true
+  screenshot "failure-$(basename "$0" .sh)-$(date +%s).png" 2>/dev/null || true
   return 1
 }
 

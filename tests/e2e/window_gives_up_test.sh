@@ -3,7 +3,7 @@
 # that never opens one stands in for a shell that exports QT_QPA_PLATFORM=offscreen.
 # Usage: window_gives_up_test.sh ARTIFACTS_FOLDER
 set -euo pipefail
-FERROWEND_ARTIFACTS=$1
+FERROWEND_ARTIFACTS=$1/gives-up  # its failure screenshot is expected: kept apart from the others
 WINDOW_WAIT_SECONDS=3
 source "$(dirname "$0")/XvfbSession.sh"
 
