@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 
 #include <cstdlib>
 
@@ -39,6 +40,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
   setFixedSize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(ClientHeightTwips));
   wireControls();
   Form_Load();
+  ui_.Text1->setFocus();
 }
 
 void Form1::wireControls() {
@@ -53,17 +55,17 @@ void Form1::wireControls() {
   connect(ui_.button(15), &QPushButton::clicked, this, [this] { PushButton15_Click(); });
   connect(ui_.button(16), &QPushButton::clicked, this, [this] { PushButton16_Click(); });
 
-  // An option's click handler runs when it becomes selected, by the user or by code.
-  auto onSelected = [this](QRadioButton* button, auto handler) {
-    connect(button, &QRadioButton::toggled, this, [this, handler](bool selected) {
-      if (selected) (this->*handler)();
-    });
-  };
-  onSelected(ui_.Option1, &Form1::writeCaseOptions);
-  onSelected(ui_.Option2, &Form1::writeCaseOptions);
-  onSelected(ui_.Option3, &Form1::writeModeOptions);
-  onSelected(ui_.Option4, &Form1::writeModeOptions);
+  // Every click runs the option's handler, also on an option already selected; code selects through
+  // selectOption.
+  for (QRadioButton* option : {ui_.Option1, ui_.Option2, ui_.Option3, ui_.Option4}) {
+    connect(option, &QRadioButton::clicked, this, [this, option] { optionClicked(option); });
+  }
   connect(ui_.Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+  // Keyboard: Enter in the term box presses "Start Searching"; Escape presses it only as "Stop Searching".
+  connect(ui_.Text1, &QLineEdit::returnPressed, ui_.button(7), &QPushButton::click);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+    if (startCaption() == QString::fromUtf16(StopSearchingCaption)) ui_.button(7)->click();
+  });
 
   setMouseTracking(true);
   for (QWidget* watched : {static_cast<QWidget*>(ui_.Frame1), static_cast<QWidget*>(ui_.Frame2)}) {
@@ -232,19 +234,26 @@ void Form1::Text1_Change() {
   } catch (const Failure&) {
     // The term box has no trap: a store that cannot be written leaves the term unsaved, silently.
   }
-  ui_.Option3->setChecked(true);
+  selectOption(ui_.Option3);
 }
 
 void Form1::Combo1_GotFocus() {
-  ui_.Option4->setChecked(true);
+  selectOption(ui_.Option4);
 }
 
-void Form1::writeCaseOptions() {
-  writeOptionPair(keys::Option1, ui_.Option1, keys::Option2, ui_.Option2);
+// Selecting by code acts as a click, but only on an option that was not selected.
+void Form1::selectOption(QRadioButton* option) {
+  if (option->isChecked()) return;
+  option->setChecked(true);
+  optionClicked(option);
 }
 
-void Form1::writeModeOptions() {
-  writeOptionPair(keys::Option3, ui_.Option3, keys::Option4, ui_.Option4);
+void Form1::optionClicked(const QRadioButton* option) {
+  if (option == ui_.Option1 || option == ui_.Option2) {
+    writeOptionPair(keys::Option1, ui_.Option1, keys::Option2, ui_.Option2);
+  } else {
+    writeOptionPair(keys::Option3, ui_.Option3, keys::Option4, ui_.Option4);
+  }
 }
 
 void Form1::writeOptionPair(const char16_t* firstKey, QRadioButton* first, const char16_t* secondKey,

@@ -60,8 +60,8 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void Form_Load();
   void ApplySkinIfPresent();
   void restoreOption(int line, const char16_t* key, const char16_t* defaultValue, QRadioButton* button);
-  void writeCaseOptions();
-  void writeModeOptions();
+  void selectOption(QRadioButton* option);
+  void optionClicked(const QRadioButton* option);
   void writeOptionPair(const char16_t* firstKey, QRadioButton* first, const char16_t* secondKey,
                        QRadioButton* second);
   void wireControls();

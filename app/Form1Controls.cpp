@@ -1,8 +1,11 @@
 #include "app/Form1Controls.h"
 
+#include "app/FrameStyle.h"
+#include "app/TermSetBox.h"
 #include "app/Twips.h"
 
 #include <QFont>
+#include <QStyleFactory>
 
 namespace ferrowend {
 namespace {
@@ -67,6 +70,17 @@ QRadioButton* option(QWidget* frame, const QRect& geometry, const QString& name,
   return button;
 }
 
+// Tab follows the screen: the left column top to bottom, each row left to right, then the right column.
+void setTabOrder(const Form1Controls& c) {
+  QWidget* const order[] = {c.button(5),  c.ListView1,  c.button(1), c.button(6),  c.button(9),  c.button(10),
+                            c.Option3,    c.Text1,      c.Option4,   c.Combo1,     c.button(12), c.button(14),
+                            c.button(16), c.button(15), c.button(7), c.Option2,    c.Option1,    c.ListView2,
+                            c.button(3),  c.button(11), c.button(4), c.button(13), c.button(8),  c.button(2)};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    QWidget::setTabOrder(order[i - 1], order[i]);
+  }
+}
+
 }  // namespace
 
 Form1Controls BuildForm1Controls(QWidget& form) {
@@ -81,9 +95,12 @@ Form1Controls BuildForm1Controls(QWidget& form) {
   c.Frame1->setTitle(u"Search Options"_s);
   c.Frame2 = place<QGroupBox>(&form, TwipsRect(120, 5170, 7800, 720), u"Frame2"_s);
   c.Frame2->setTitle(u"Case Options"_s);
+  auto* frameStyle = new FrameStyle(QStyleFactory::create(form.style()->name()));
+  frameStyle->setParent(&form);
   for (QGroupBox* frame : {c.Frame1, c.Frame2}) {
     frame->setAutoFillBackground(true);
     frame->setPalette(white);
+    frame->setStyle(frameStyle);
   }
 
   for (const ButtonDesign& design : Buttons) {
@@ -92,7 +109,7 @@ Form1Controls BuildForm1Controls(QWidget& form) {
                                       u"PushButton"_s + QString::number(design.number));
     button->setText(QString::fromUtf16(design.caption));
     button->setFont(arialBold(11.25));
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);  // Enter on the focused button presses it, as Space does
     c.pushButtons[static_cast<std::size_t>(design.number)] = button;
   }
 
@@ -106,7 +123,7 @@ Form1Controls BuildForm1Controls(QWidget& form) {
   c.Option3 = option(c.Frame1, TwipsRect(240, 360, 1695, 255), u"Option3"_s, u"Search for this:"_s);
   c.Text1 = place<QLineEdit>(c.Frame1, TwipsRect(2400, 300, 5160, 345), u"Text1"_s);
   c.Option4 = option(c.Frame1, TwipsRect(240, 810, 2055, 255), u"Option4"_s, u"Search for multiple:"_s);
-  c.Combo1 = place<QComboBox>(c.Frame1, TwipsRect(2400, 765, 2760, 345), u"Combo1"_s);
+  c.Combo1 = place<TermSetBox>(c.Frame1, TwipsRect(2400, 765, 2760, 345), u"Combo1"_s);
   c.Option2 = option(c.Frame2, TwipsRect(240, 300, 1365, 285), u"Option2"_s, u"Ignore case"_s);
   c.Option1 = option(c.Frame2, TwipsRect(1800, 300, 1365, 300), u"Option1"_s, u"Match case"_s);
   c.Option2->setChecked(true);
@@ -118,6 +135,7 @@ Form1Controls BuildForm1Controls(QWidget& form) {
   c.ProgressBar1->setTextVisible(true);
   c.ProgressBar1->setAlignment(Qt::AlignCenter);
   c.ProgressBar1->setFormat(u"Progress Bar"_s);
+  setTabOrder(c);
   return c;
 }
 

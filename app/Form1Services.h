@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ferrowend {
 
 // What the main window asks of the outside world; tests pass fakes.
@@ -26,6 +28,8 @@ struct Form1Services {
   Launcher& launcher;
   RandomSource& random;
   QString programFolder;
+  // Where start-up hands the application title: the boxes that give no title of their own show it.
+  std::function<void(const QString&)> setApplicationTitle;
 };
 
 }  // namespace ferrowend

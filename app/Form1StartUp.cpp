@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 
@@ -44,9 +43,8 @@ void Form1::Form_Load() {
   trap.line(106, [&] { MaybeOpenHomePage(services_.random, services_.launcher); });
   trap.line(112, [&] { setWindowTitle(QString::fromUtf16(ProductName)); });
   trap.line(114, [&] { setWindowIcon(programIcon()); });
-  trap.line(116, [&] {
-    QGuiApplication::setApplicationDisplayName(MakeApplicationTitle(QString::fromUtf16(ProductName)));
-  });
+  trap.line(116,
+            [&] { services_.setApplicationTitle(MakeApplicationTitle(QString::fromUtf16(ProductName))); });
   trap.line(118, [&] { ui_.ListView1->setModel(&fileList_); });
   trap.line(120, [&] { ui_.ListView1->header()->resizeSection(0, TwipsToPixels(7000)); });
   trap.line(122, [&] { ui_.ListView2->setModel(&results_); });
@@ -71,7 +69,7 @@ void Form1::restoreOption(int line, const char16_t* name, const char16_t* defaul
   ErrorTrap trap(FormLocation("Form_Load"), services_.errors);
   trap.line(line, [&] {
     if (TruthValue(services_.settings.read(key(name), QString::fromUtf16(defaultValue))))
-      button->setChecked(true);
+      selectOption(button);
   });
 }
 

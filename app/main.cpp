@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
   ferrowend::QtLauncher launcher;
   ferrowend::SystemRandomSource random;
   ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, fileSystem, folderPicker, launcher,
-                         random, QCoreApplication::applicationDirPath()});
+                         random, QCoreApplication::applicationDirPath(), [&](const QString& title) {
+                           dialogs.setTitle(title);
+                           prompts.setTitle(title);
+                         }});
   dialogs.setOwner(&form);
   prompts.setOwner(&form);
   dialog.setOwner(&form);

@@ -7,13 +7,20 @@
 
 namespace ferrowend {
 
+// Qt shows each filter's text whole and takes its patterns from the last parentheses. The designed
+// descriptions already end with their patterns ("Text Files (*.txt)"); those are shown as they are.
 QString QtFilterFromPairs(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(u';', u' ');
-    filters << parts[i] + u" (" + patterns + u')';
+    QString description = parts[i];
+    const QString& patterns = parts[i + 1];
+    const QString shownPatterns = u'(' + patterns + u')';
+    if (description.endsWith(shownPatterns)) {
+      description.chop(shownPatterns.size());
+      while (description.endsWith(u' ')) description.chop(1);
+    }
+    filters << description + u" (" + QString(patterns).replace(u';', u' ') + u')';
   }
   return filters.join(QStringLiteral(";;"));
 }

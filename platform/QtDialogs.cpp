@@ -1,6 +1,5 @@
 #include "platform/QtDialogs.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace ferrowend {
@@ -12,8 +11,7 @@ QString DisplayText(const QString& text) {
 }
 
 void QtDialogs::showMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), DisplayText(text),
-                  QMessageBox::Ok, owner_);
+  QMessageBox box(QMessageBox::NoIcon, title_, DisplayText(text), QMessageBox::Ok, owner_);
   box.exec();
 }
 

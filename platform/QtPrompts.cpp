@@ -2,7 +2,6 @@
 
 #include "platform/QtDialogs.h"
 
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -10,14 +9,13 @@ namespace ferrowend {
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& defaultText) {
   bool accepted = false;
-  const QString text = QInputDialog::getText(owner_, QGuiApplication::applicationDisplayName(),
-                                             DisplayText(prompt), QLineEdit::Normal, defaultText, &accepted);
+  const QString text =
+      QInputDialog::getText(owner_, title_, DisplayText(prompt), QLineEdit::Normal, defaultText, &accepted);
   return accepted ? text : QString();
 }
 
 bool QtPrompts::askYesNo(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), DisplayText(text),
-                  QMessageBox::Yes | QMessageBox::No, owner_);
+  QMessageBox box(QMessageBox::NoIcon, title_, DisplayText(text), QMessageBox::Yes | QMessageBox::No, owner_);
   return box.exec() == QMessageBox::Yes;
 }
 

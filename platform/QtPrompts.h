@@ -11,11 +11,13 @@ namespace ferrowend {
 class QtPrompts : public Prompts {
  public:
   void setOwner(QWidget* owner) { owner_ = owner; }
+  void setTitle(const QString& title) { title_ = title; }
   QString inputBox(const QString& prompt, const QString& defaultText) override;
   bool askYesNo(const QString& text) override;
 
  private:
   QPointer<QWidget> owner_;
+  QString title_;
 };
 
 }  // namespace ferrowend

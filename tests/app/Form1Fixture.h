@@ -29,11 +29,13 @@ class Form1Fixture : public ::testing::Test {
   RecordingLauncher launcher;
   FixedRandom random;
   TempFiles files;
+  QString applicationTitle;
   std::unique_ptr<Form1> form;
 
   Form1& start(const QString& programFolder = QString()) {
     form = std::make_unique<Form1>(Form1Services{settings, messages, errors, prompts, dialog, fileSystem,
-                                                 folderPicker, launcher, random, programFolder});
+                                                 folderPicker, launcher, random, programFolder,
+                                                 [this](const QString& title) { applicationTitle = title; }});
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;

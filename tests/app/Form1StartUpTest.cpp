@@ -13,7 +13,9 @@ class Form1StartUpTest : public testing::Form1Fixture {};
 TEST_F(Form1StartUpTest, FirstStartShowsTheDesignStateAndWritesNothing) {
   start();
   EXPECT_EQ(form->windowTitle(), u"Ferrowend"_s);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"Ferrowend"_s);
+  EXPECT_EQ(applicationTitle, u"Ferrowend"_s);
+  // A display name would be added to every title on X11 ("Application Error — Ferrowend").
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
   EXPECT_TRUE(ui().Text1->text().isEmpty());
   EXPECT_EQ(ui().Combo1->count(), 0);
   EXPECT_TRUE(ui().Option2->isChecked());
@@ -91,12 +93,70 @@ TEST_F(Form1StartUpTest, OptionClicksWriteTheirPairLowerKeyFirst) {
   EXPECT_EQ(settings.writes.last(), u"Option4=True"_s);
 }
 
+// Selection changes alone used to write: a click on the option already selected stored nothing.
+TEST_F(Form1StartUpTest, EveryOptionClickWritesItsPairAlsoWhenAlreadySelected) {
+  const struct {
+    const char* option;
+    QStringList stored;  // before the start
+    QStringList writes;
+  } cases[] = {
+      {"Option2", {}, {u"Option1=False"_s, u"Option2=True"_s}},  // already selected
+      {"Option1", {}, {u"Option1=True"_s, u"Option2=False"_s}},
+      {"Option3", {}, {u"Option3=True"_s, u"Option4=False"_s}},  // already selected
+      {"Option4", {}, {u"Option3=False"_s, u"Option4=True"_s}},
+      {"Option1", {u"Option1=True"_s, u"Option2=False"_s}, {u"Option1=True"_s, u"Option2=False"_s}},
+      {"Option4", {u"Option3=False"_s, u"Option4=True"_s}, {u"Option3=False"_s, u"Option4=True"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    settings.values.clear();
+    for (const QString& entry : c.stored)
+      settings.values.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    start();
+    settings.writes.clear();
+    auto* option = form->findChild<QRadioButton*>(QString::fromLatin1(c.option));
+    ASSERT_NE(option, nullptr);
+    QTest::mouseClick(option, Qt::LeftButton);
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_EQ(settings.writes, c.writes);
+    settings.writes.clear();
+    QTest::mouseClick(option, Qt::LeftButton);  // and once more
+    EXPECT_EQ(settings.writes, c.writes);
+  }
+}
+
+TEST_F(Form1StartUpTest, SelectingByCodeWritesOnlyWhenTheOptionWasNotSelected) {
+  start();
+  settings.writes.clear();
+  QTest::keyClicks(ui().Text1, u"ab"_s);  // "Search for this:" is already selected
+  EXPECT_EQ(settings.writes, (QStringList{u"Text1=a"_s, u"Text1=ab"_s}));
+  settings.writes.clear();
+  form->Combo1_GotFocus();
+  form->Combo1_GotFocus();
+  EXPECT_EQ(settings.writes, (QStringList{u"Option3=False"_s, u"Option4=True"_s}));
+}
+
 TEST_F(Form1StartUpTest, StoreThatCannotBeWrittenLeavesTheWindowWorking) {
   start();
   settings.failWrites = true;
   QTest::keyClicks(ui().Text1, u"x"_s);
   EXPECT_EQ(ui().Text1->text(), u"x"_s);
   EXPECT_TRUE(errors.reports.empty());
+}
+
+// Fusion fills a frame's inside a shade darker (0xFCFCFC); the design's frames are white inside.
+TEST_F(Form1StartUpTest, FramesAreWhiteInsideAndKeepTheirLine) {
+  start();
+  const struct {
+    QGroupBox* frame;
+    QPoint inside;
+  } cases[] = {{ui().Frame1, {512, 60}}, {ui().Frame1, {300, 117}}, {ui().Frame2, {400, 30}}};
+  for (const auto& c : cases) {
+    const QImage image = c.frame->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(c.inside)), QColor(Qt::white)) << c.frame->objectName().toStdString();
+    // The line around it is still drawn, at the frame's right edge.
+    EXPECT_NE(QColor(image.pixel(image.width() - 1, c.inside.y())), QColor(Qt::white));
+  }
 }
 
 TEST_F(Form1StartUpTest, HomePageOpensOnlyWhenTheDrawIsSeven) {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -36,6 +38,53 @@ TEST_F(Form1TermSetsTest, StoredFormComesBackAcrossARestart) {
   EXPECT_EQ(settings.values.value(u"FindSets"_s), QString());
   start();
   EXPECT_TRUE(sets().isEmpty());
+}
+
+// QComboBox selected the first entry on its own, after a restart, "+" or "Load" into an empty list, and
+// the next entry after "-": "-" then removed, and stored the removal of, an entry nobody chose.
+TEST_F(Form1TermSetsTest, MinusRemovesNothingUntilTheUserSelects) {
+  const struct {
+    const char* name;
+    QString stored;
+    std::function<void()> before;
+    QStringList left;
+  } cases[] = {
+      {"after a restart", u"::red::green"_s, [] {}, {u"red"_s, u"green"_s}},
+      {"after + into an empty list",
+       QString(),
+       [this] {
+         prompts.inputAnswers = {u"red"_s};
+         QTest::mouseClick(ui().button(12), Qt::LeftButton);
+       },
+       {u"red"_s}},
+      {"after Load into an empty list",
+       QString(),
+       [this] {
+         dialog.nextResult = files.write(u"terms.txt"_s, "red\ngreen\n");
+         QTest::mouseClick(ui().button(16), Qt::LeftButton);
+       },
+       {u"red"_s, u"green"_s}},
+      {"after - removed the selected entry",
+       u"::red::green::blue"_s,
+       [this] {
+         ui().Combo1->setFocus();
+         QTest::keyClick(ui().Combo1, Qt::Key_Down);  // the user selects "red", then "green"
+         QTest::keyClick(ui().Combo1, Qt::Key_Down);
+         QTest::mouseClick(ui().button(14), Qt::LeftButton);
+       },
+       {u"red"_s, u"blue"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.values.insert(u"FindSets"_s, c.stored);
+    start();
+    c.before();
+    EXPECT_EQ(ui().Combo1->currentIndex(), -1);
+    QTest::mouseClick(ui().button(14), Qt::LeftButton);
+    EXPECT_EQ(sets(), c.left);
+    EXPECT_EQ(settings.values.value(u"FindSets"_s), u"::"_s + c.left.join(u"::"_s));
+    EXPECT_TRUE(errors.reports.empty());
+  }
 }
 
 TEST_F(Form1TermSetsTest, SeparatorAloneLoadsAsAnEmptyList) {

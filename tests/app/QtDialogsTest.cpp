@@ -1,6 +1,8 @@
 #include "platform/QtDialogs.h"
+#include "platform/QtPrompts.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -42,15 +44,36 @@ TEST(QtDialogs, ErrorReportIsAWarningBoxTitledApplicationError) {
             "Please email screenshot of this message to support@parvolen.example"_s);
 }
 
-TEST(QtDialogs, PlainMessageCarriesTheApplicationTitle) {
-  QApplication::setApplicationDisplayName(u"Ferrowend"_s);
+// The title is the application title exactly: it is not the display name, which X11 adds to titles.
+TEST(QtDialogs, BoxesCarryTheApplicationTitleAndNothingElse) {
   QtDialogs dialogs;
+  QtPrompts prompts;
+  dialogs.setTitle(u"Ferrowend"_s);
+  prompts.setTitle(u"Ferrowend"_s);
   SeenBox seen;
   acceptNextBox(seen);
   dialogs.showMessage(u"Done."_s);
   EXPECT_EQ(seen.title, u"Ferrowend"_s);
   EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
   EXPECT_EQ(seen.text, u"Done."_s);
+
+  QTimer::singleShot(0, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen.title = box->windowTitle();
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_TRUE(prompts.askYesNo(u"Are you sure you want to clear this list??"_s));
+  EXPECT_EQ(seen.title, u"Ferrowend"_s);
+
+  QTimer::singleShot(0, [&seen] {
+    auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(input, nullptr);
+    seen.title = input->windowTitle();
+    input->accept();
+  });
+  EXPECT_EQ(prompts.inputBox(u"Enter set:"_s, u"search for this"_s), u"search for this"_s);
+  EXPECT_EQ(seen.title, u"Ferrowend"_s);
 }
 
 }  // namespace

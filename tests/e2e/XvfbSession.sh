@@ -29,11 +29,70 @@ export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# Starts the program and waits for its window; sets APP_PID, WINDOW, WIN_X and WIN_Y.
+# Every wait for a window gives up after this many seconds, so a program that shows none (a shell that
+# exports QT_QPA_PLATFORM=offscreen, a crash) fails the test quickly.
+WINDOW_WAIT_SECONDS=${WINDOW_WAIT_SECONDS:-20}
+
+# The title as the X server holds it for the window manager to show.
+title_of() {
+  xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# The ids of the visible windows whose title is exactly TITLE.
+windows_titled() {
+  local window
+  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ "$(title_of "$window")" = "$1" ] && echo "$window"
+  done
+  return 0
+}
+
+# Waits until exactly COUNT visible windows have exactly TITLE; fails after the wait.
+wait_for_count() {
+  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ "$(windows_titled "$1" | wc -l)" -eq "$2" ] && return 0
+    if [ -n "${APP_PID:-}" ] && ! kill -0 "$APP_PID" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  report_windows "expected $2 window(s) titled '$1' within ${WINDOW_WAIT_SECONDS}s"
+}
+
+# Says what is on the screen and fails.
+report_windows() {
+  local window
+  echo "$1; visible titles:" >&2
+  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do echo "  '$(title_of "$window")'" >&2; done
+  if [ -f "$WORK/app.log" ]; then sed 's/^/  app: /' "$WORK/app.log" >&2; fi
+  screenshot "failure-$(basename "$0" .sh)-$(date +%s).png" 2>/dev/null || true
+  return 1
+}
+
+# Prints the id of a window titled exactly TITLE, waiting until one is shown.
+wait_for_title() {
+  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS)) first
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    first=$(windows_titled "$1" | head -n 1)
+    [ -n "$first" ] && { echo "$first"; return 0; }
+    if [ -n "${APP_PID:-}" ] && ! kill -0 "$APP_PID" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  report_windows "no window titled '$1' within ${WINDOW_WAIT_SECONDS}s"
+}
+
+wait_until_gone() {
+  wait_for_count "$1" 0
+}
+
+# Starts the program on this display, whatever platform the calling shell names, and waits for its
+# window; sets APP_PID, WINDOW, WIN_X and WIN_Y.
 start_ferrowend() {
-  "$1" >"$WORK/app.log" 2>&1 &
+  env -u QT_QPA_PLATFORM "$1" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  WINDOW=$(xdotool search --sync --onlyvisible --name '^Ferrowend$' | head -n 1)
+  WINDOW=$(wait_for_title Ferrowend) || return 1
+  # There is no window manager to give the new window the keyboard, as a desktop would.
+  xdotool windowfocus --sync "$WINDOW"
+  sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$WINDOW" | sed -n 's/^X=/WIN_X=/p; s/^Y=/WIN_Y=/p')"
 }
 

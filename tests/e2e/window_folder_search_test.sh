@@ -27,15 +27,11 @@ start_ferrowend "$1"
 click_at 250 248                 # the term box
 xdotool type --delay 30 'table'
 click_at 400 166                 # "Add All HTML File(s) In Folder"
-picker=$(xdotool search --sync --onlyvisible --name 'Please select folder' | head -n 1)
+wait_for_title 'Please select folder:' >/dev/null
 sleep 0.3
 xdotool type --delay 10 "$site"
 xdotool key Return
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name 'Please select folder' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-[ -n "$picker" ]
+wait_until_gone 'Please select folder:'
 
 click_at 260 314                 # "Start Searching"
 wait_for_windows 2               # the "Done." box carries the application title

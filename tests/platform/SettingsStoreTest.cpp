@@ -1,10 +1,16 @@
 #include "platform/Failure.h"
 #include "platform/QtSettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace ferrowend {
 namespace {
@@ -23,24 +29,104 @@ TEST(TruthValue, TrueFalseAndNumbers) {
   EXPECT_EQ(TruthText(false), u"False"_s);
 }
 
-// The store lives in Parvolen.conf of the XDG config folder, section [Ferrowend], every value a text.
-TEST(QtSettingsStore, WritesTheUsersParvolenFileAtOnce) {
+class QtSettingsStoreTest : public ::testing::Test {
+ protected:
+  // The user's settings folder is this test's own.
+  void SetUp() override { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path()); }
+
+  QString file() const { return config.filePath(u"Parvolen.conf"_s); }
+  void writeFile(const QByteArray& text) const {
+    QFile out(file());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+  }
+  QByteArray fileText() const {
+    QFile in(file());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }
+
   QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+};
+
+// Makes writing any file longer than a few bytes fail with EFBIG, even as root, while it lives.
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// The store is Parvolen.conf in the user's settings folder, section [Ferrowend], every value a text.
+TEST_F(QtSettingsStoreTest, WritesTheUsersParvolenFileAtOnce) {
   {
     QtSettingsStore store;
     EXPECT_EQ(store.read(u"Text1"_s, u"none"_s), u"none"_s);
     store.write(u"Text1"_s, u"a, b::c"_s);
     store.write(u"FindSets"_s, QString());
-    QFile file(config.filePath(u"Parvolen.conf"_s));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    const QByteArray text = fileText();
     EXPECT_TRUE(text.contains("[Ferrowend]")) << text.constData();
     EXPECT_TRUE(text.contains("Text1=")) << text.constData();
   }
   QtSettingsStore again;
   EXPECT_EQ(again.read(u"Text1"_s, QString()), u"a, b::c"_s);
   EXPECT_EQ(again.read(u"FindSets"_s, u"default"_s), QString());
+}
+
+// QSettings keeps the first problem it met; a malformed line read once made every later write look
+// failed. Only a write that did not reach the file may report.
+TEST_F(QtSettingsStoreTest, MalformedLineDoesNotMakeLaterWritesReportFailure) {
+  const struct {
+    const char* name;
+    QByteArray before;
+    bool writeFails;
+  } cases[] = {
+      {"clean file", "[Ferrowend]\nText1=old\n", false},
+      {"malformed line", "[Ferrowend]\nText1=old\n=no key\n", false},
+      {"malformed section", "[Ferrowend\nText1=old\n", false},
+      {"clean file, write fails", "[Ferrowend]\nText1=old\n", true},
+      {"malformed line, write fails", "[Ferrowend]\nText1=old\n=no key\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(c.before);
+    QtSettingsStore store;
+    if (c.writeFails) {
+      FileSizeLimit limit;
+      EXPECT_THROW(store.write(u"Option1"_s, u"True"_s), Failure);
+      EXPECT_EQ(fileText(), c.before);
+      continue;
+    }
+    for (const QString& term : {u"n"_s, u"ne"_s, u"needle"_s}) {
+      EXPECT_NO_THROW(store.write(u"Text1"_s, term));
+    }
+    EXPECT_EQ(QtSettingsStore().read(u"Text1"_s, QString()), u"needle"_s);
+  }
+}
+
+TEST_F(QtSettingsStoreTest, FileThatCannotBeReadFailsTheRead) {
+  ASSERT_TRUE(QDir(config.path()).mkdir(u"Parvolen.conf"_s));  // unreadable as a file, also for root
+  try {
+    QtSettingsStore().read(u"Text1"_s, QString());
+    FAIL() << "an unreadable settings file read as empty";
+  } catch (const Failure& failure) {
+    EXPECT_TRUE(failure.description().startsWith(u"Cannot read the settings file "_s + file()))
+        << failure.description().toStdString();
+  }
+  EXPECT_THROW(QtSettingsStore().write(u"Text1"_s, u"x"_s), Failure);
 }
 
 }  // namespace
