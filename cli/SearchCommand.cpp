@@ -1,6 +1,7 @@
 #include "cli/SearchCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/LeftOutName.h"
 #include "cli/OutputFile.h"
 #include "cli/ReadableFolder.h"
 #include "cli/ResultsTextWriter.h"
@@ -71,7 +72,10 @@ class ScanReports : public ErrorReporter {
 // Each folder argument, in its place, becomes the files its scan appends: those of "Add All HTML File(s)
 // In Folder", or with --all-files those of a folder dropped on the file list. There is no window to serve.
 QStringList expandFolders(const Options& options, std::FILE* messages, bool& failed) {
-  PosixFileSystem fileSystem;
+  PosixFileSystem fileSystem([&](const QByteArray& path) {
+    std::fputs(LeftOutNameMessage(path).constData(), messages);
+    failed = true;
+  });
   ScanReports reports(messages);
   const FolderServices services{fileSystem, reports, [] {}};
   const QString pattern = QString::fromUtf16(options.allFiles ? AllFilesPattern : HtmlPattern);

@@ -16,7 +16,8 @@ inline constexpr int ReparsePoint = 1024;
 }  // namespace attributes
 
 // The file system as the folder routines see it, so that tests can make failures that the real one
-// would not make for root. Listings are in name order ignoring case; wildcards ignore case.
+// would not make for root. Listings are in name order ignoring case; wildcards ignore case. A listing
+// leaves out a name that has no path the program could open (bytes that are not a valid name here).
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

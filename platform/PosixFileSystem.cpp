@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <utility>
 
 namespace ferrowend {
@@ -30,47 +32,72 @@ bool isHiddenName(const QString& path) {
   return start < end && path[start] == u'.';
 }
 
-class OpenFolder {
- public:
-  explicit OpenFolder(const QString& folder)
-      : fd_(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0) throw Failure::fromErrno(errno);
-  }
-  ~OpenFolder() { ::close(fd_); }
-  OpenFolder(const OpenFolder&) = delete;
-  OpenFolder& operator=(const OpenFolder&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
+// One entry of a folder as the directory read gives it.
+struct Entry {
+  const char* raw;
+  unsigned char type;
+  int folder;
+  // The entry's status, asked relative to the open folder, which spares the kernel the walk along the
+  // whole path.
+  bool status(int flags, struct stat& result) const { return ::fstatat(folder, raw, &result, flags) == 0; }
 };
 
 // Reads every entry of a folder once, with plain getdents64 calls into a large buffer (opendir would
-// add a status read of the folder); what an entry's type leaves open is asked relative to the open
-// folder, which spares the kernel the walk along the whole path.
-template <class Keep>
-QStringList readFolder(const QString& folder, Keep keep) {
-  const OpenFolder open(folder);
-  alignas(dirent64) char buffer[32768];
-  QStringList names;
-  for (;;) {
-    const ssize_t filled = ::getdents64(open.fd(), buffer, sizeof buffer);
-    if (filled < 0) throw Failure::fromErrno(errno);
-    if (filled == 0) break;
-    for (ssize_t at = 0; at < filled;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      const char* raw = entry->d_name;
-      if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
-      const auto status = [&](int flags, struct stat& result) {
-        return ::fstatat(open.fd(), raw, &result, flags) == 0;
-      };
-      QString name = QFile::decodeName(raw);
-      if (keep(name, entry->d_type, status)) names.append(std::move(name));
-    }
+// add a status read of the folder).
+class FolderReader {
+ public:
+  explicit FolderReader(const QString& folder)
+      : native_(nativePath(folder)), fd_(::open(native_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) throw Failure::fromErrno(errno);
+    if (!native_.endsWith('/')) native_.append('/');
   }
-  return names;
-}
+  ~FolderReader() { ::close(fd_); }
+  FolderReader(const FolderReader&) = delete;
+  FolderReader& operator=(const FolderReader&) = delete;
+
+  // False for a folder that may be listed but not searched: of its entries only the names can be read.
+  // Reading "." through the folder needs the same search permission as any of its entries.
+  bool entriesHaveStatus() const {
+    struct stat result {};
+    return ::fstatat(fd_, ".", &result, 0) == 0;
+  }
+
+  // True when the entry's full path fits the platform limit, and so can be opened at all.
+  bool pathFits(const Entry& entry) const {
+    return native_.size() + qsizetype(std::strlen(entry.raw)) < PATH_MAX;
+  }
+
+  // The names of the entries that keep(name, entry) takes. A name that is not valid UTF-8 decodes with
+  // U+FFFD into a path that opens nothing: it is left out, and told to leftOut when keep takes it.
+  template <class Keep>
+  QStringList names(const PosixFileSystem::LeftOutName& leftOut, Keep keep) {
+    alignas(dirent64) char buffer[32768];
+    QStringList names;
+    for (;;) {
+      const ssize_t filled = ::getdents64(fd_, buffer, sizeof buffer);
+      if (filled < 0) throw Failure::fromErrno(errno);
+      if (filled == 0) break;
+      for (ssize_t at = 0; at < filled;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+        at += entry->d_reclen;
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
+        QString name = QFile::decodeName(raw);
+        if (!keep(name, Entry{raw, entry->d_type, fd_})) continue;
+        if (name.contains(QChar::ReplacementCharacter) && QFile::encodeName(name) != raw) {
+          if (leftOut) leftOut(native_ + raw);
+          continue;
+        }
+        names.append(std::move(name));
+      }
+    }
+    return names;
+  }
+
+ private:
+  QByteArray native_;  // with a trailing separator
+  int fd_;
+};
 
 }  // namespace
 
@@ -95,21 +122,26 @@ bool PosixFileSystem::isRootFolder(const QString& folder) {
 }
 
 QStringList PosixFileSystem::subfolderNames(const QString& folder) {
-  QStringList names = readFolder(folder, [](const QString&, unsigned char type, auto status) {
-    if (type != DT_UNKNOWN) return type == DT_DIR;
+  QStringList names = FolderReader(folder).names(leftOut_, [](const QString&, const Entry& entry) {
+    if (entry.type != DT_UNKNOWN) return entry.type == DT_DIR;
     struct stat result {};
-    return status(AT_SYMLINK_NOFOLLOW, result) && S_ISDIR(result.st_mode);
+    return entry.status(AT_SYMLINK_NOFOLLOW, result) && S_ISDIR(result.st_mode);
   });
   SortAsListed(names);
   return names;
 }
 
 QStringList PosixFileSystem::fileNames(const QString& folder, const QString& pattern) {
-  QStringList names = readFolder(folder, [&](const QString& name, unsigned char type, auto status) {
-    if (type == DT_REG) return MatchesWildcard(name, pattern);
-    if (type != DT_LNK && type != DT_UNKNOWN) return false;
+  FolderReader reader(folder);
+  // Where no entry's status can be read, no entry passes isExistingFile; elsewhere a regular entry does
+  // as long as its path fits, so one check per folder spares a status read per file.
+  if (!reader.entriesHaveStatus()) return {};
+  QStringList names = reader.names(leftOut_, [&](const QString& name, const Entry& entry) {
+    if (entry.type != DT_REG && entry.type != DT_LNK && entry.type != DT_UNKNOWN) return false;
+    if (!MatchesWildcard(name, pattern) || !reader.pathFits(entry)) return false;
+    if (entry.type == DT_REG) return true;
     struct stat result {};
-    return MatchesWildcard(name, pattern) && status(0, result) && S_ISREG(result.st_mode);
+    return entry.status(0, result) && S_ISREG(result.st_mode);
   });
   SortAsListed(names);
   return names;

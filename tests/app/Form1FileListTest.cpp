@@ -1,3 +1,4 @@
+#include "DragAndDrop.h"
 #include "Form1Fixture.h"
 
 #include <QMimeData>
@@ -13,17 +14,7 @@ class Form1FileListTest : public testing::Form1Fixture {
 
   QStringList entries() const { return form->fileList().entries(); }
 
-  // Sends a drag over the file list and, when it is accepted, the drop; returns whether it was accepted.
-  bool dragAndDrop(QMimeData& data) {
-    QWidget* target = ui().ListView1->viewport();
-    const QPointF at(20, 20);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    return true;
-  }
+  bool dragAndDrop(QMimeData& data) { return testing::DragAndDrop(ui().ListView1->viewport(), data); }
 };
 
 TEST_F(Form1FileListTest, AddAllHtmlFilesInFolderAppendsTheTreeAndRemembersTheFolder) {

@@ -25,6 +25,7 @@ class Form1Fixture : public ::testing::Test {
   FakePrompts prompts;
   FakeCommonDialog dialog;
   PosixFileSystem fileSystem;
+  FileSystem* fileSystemInUse = &fileSystem;  // a test may give the window a fake before start()
   FakeFolderPicker folderPicker;
   RecordingLauncher launcher;
   FixedRandom random;
@@ -33,9 +34,9 @@ class Form1Fixture : public ::testing::Test {
   std::unique_ptr<Form1> form;
 
   Form1& start(const QString& programFolder = QString()) {
-    form = std::make_unique<Form1>(Form1Services{settings, messages, errors, prompts, dialog, fileSystem,
-                                                 folderPicker, launcher, random, programFolder,
-                                                 [this](const QString& title) { applicationTitle = title; }});
+    form = std::make_unique<Form1>(
+        Form1Services{settings, messages, errors, prompts, dialog, *fileSystemInUse, folderPicker, launcher,
+                      random, programFolder, [this](const QString& title) { applicationTitle = title; }});
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;

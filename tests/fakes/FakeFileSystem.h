@@ -21,12 +21,17 @@ class FakeFileSystem : public FileSystem {
   void addFile(const QString& path, int bits = attributes::Archive) { add(keyOf(path), bits); }
   // Listing the folder's subfolders throws the failure.
   void failListing(const QString& folder, const Failure& failure) { nodes_[keyOf(folder)].failure = failure; }
+  // Reading the attributes of the path throws the failure.
+  void failAttributes(const QString& path, const Failure& failure) {
+    nodes_[keyOf(path)].attributesFailure = failure;
+  }
   // Told of every subfolder listing, with the folder as asked.
   std::function<void(const QString&)> onListing;
 
   int attributes(const QString& path) override {
     const auto node = nodes_.constFind(keyOf(path));
     if (node == nodes_.cend()) throw Failure(QStringLiteral("No such file"), PathNotFoundNumber);
+    if (node->attributesFailure) throw *node->attributesFailure;
     return node->bits;
   }
   bool isRootFolder(const QString& folder) override { return keyOf(folder) == u"/"; }
@@ -50,6 +55,7 @@ class FakeFileSystem : public FileSystem {
   struct Node {
     int bits = attributes::Directory;
     std::optional<Failure> failure;
+    std::optional<Failure> attributesFailure;
   };
 
   static QString keyOf(const QString& path) { return u'/' + path.split(u'/', Qt::SkipEmptyParts).join(u'/'); }

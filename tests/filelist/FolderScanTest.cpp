@@ -2,18 +2,15 @@
 #include "platform/PosixFileSystem.h"
 #include "platform/SettingsKeys.h"
 
+#include "AsAnotherUser.h"
 #include "TempFiles.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeServices.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <tuple>
 
@@ -171,47 +168,61 @@ TEST(ServeAtMostEvery, ServesOnlyOnceTheIntervalHasPassed) {
   EXPECT_EQ(servedHourly, 0);
 }
 
-// The one real refusal: a folder that its reader may not open. Root may open every folder, so as root the
-// scan runs in a helper as the user nobody.
-TEST_F(FolderScanTest, AnUnreadableSubfolderIsLeftOutForAnOrdinaryUser) {
-  const QString top = files.path(u"top"_s);
+// The helper scans as the user nobody, for whom folders can be refused.
+class AsAnotherUserTest : public FolderScanTest {
+ protected:
+  void SetUp() override {
+    user = testing::AsAnotherUser::find();
+    if (!user) GTEST_SKIP() << "running as root without setpriv: every folder is readable";
+    files.write(u"probe/p.txt"_s, "x");
+    openUp(u"probe"_s);
+    const auto [code, out, err] = scanAsNobody({files.path(u"probe"_s)});
+    if (code != 0 || out != files.path(u"probe/p.txt\n"_s))
+      GTEST_SKIP() << "the helper cannot run as another user here: " << err.toStdString();
+  }
+
+  void openUp(const QString& name) { testing::AsAnotherUser::openUp(files.root(), files.path(name)); }
+
+  std::tuple<int, QString, QString> scanAsNobody(const QStringList& arguments) {
+    const auto outcome = user->run(QStringLiteral(FERROWEND_SCAN_HELPER), arguments);
+    return {outcome.code, QFile::decodeName(outcome.out), QString::fromUtf8(outcome.err)};
+  }
+
+  static constexpr auto Open = testing::AsAnotherUser::Open;
+  static constexpr auto ListOnly = testing::AsAnotherUser::ListOnly;
+  std::optional<testing::AsAnotherUser> user;
+};
+
+TEST_F(AsAnotherUserTest, AnUnreadableSubfolderIsLeftOutWithItsSubtree) {
   for (const QString& name :
        {u"top/a.txt"_s, u"top/Locked/b.txt"_s, u"top/Locked/deeper/c.txt"_s, u"top/Open/d.txt"_s})
     files.write(name, "x");
-  const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-  for (const QString& folder : QStringList{files.root(), top, top + u"/Open"_s})
-    QFile::setPermissions(folder, open);
-  QFile::setPermissions(top + u"/Locked"_s, {});
-
-  if (::geteuid() != 0) {
-    AddDroppedFolder(top, {realFileSystem, errors, [] {}}, list);
-    QFile::setPermissions(top + u"/Locked"_s, open);
-    EXPECT_EQ(entries(), (QStringList{u"/top/a.txt"_s, u"/top/Open/d.txt"_s}));
-    EXPECT_TRUE(errors.reports.empty());
-    return;
-  }
-  const QStringList expected{top + u"/a.txt"_s, top + u"/Open/d.txt"_s};
-  const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
-  if (setpriv.isEmpty())
-    GTEST_SKIP() << "running as root without setpriv: no user for whom a folder is unreadable";
-  auto runAsNobody = [&](const QString& folder) {
-    QProcess helper;
-    helper.start(setpriv, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
-                           QStringLiteral(FERROWEND_SCAN_HELPER), folder});
-    helper.waitForFinished(30000);
-    return std::make_tuple(helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1,
-                           helper.readAllStandardOutput(), helper.readAllStandardError());
-  };
-  const auto [probeCode, probeOut, probeErr] = runAsNobody(top + u"/Open"_s);
-  if (probeCode != 0 || probeOut != QFile::encodeName(top + u"/Open/d.txt\n"_s))
-    GTEST_SKIP() << "the helper cannot run as nobody here: " << probeErr.toStdString();
-
-  const auto [code, out, err] = runAsNobody(top);
-  QFile::setPermissions(top + u"/Locked"_s, open);
+  openUp(u"top"_s);
+  QFile::setPermissions(files.path(u"top/Locked"_s), {});
+  const auto [code, out, err] = scanAsNobody({files.path(u"top"_s)});
+  QFile::setPermissions(files.path(u"top/Locked"_s), Open);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(QFile::decodeName(out), expected.join(u'\n') + u'\n');
+  EXPECT_EQ(out, files.path(u"top/a.txt\n"_s) + files.path(u"top/Open/d.txt\n"_s));
   EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+}
+
+// Such a folder's files cannot be opened, so the listing has none; its dot-file once failed the attribute
+// read, which ended the scan (the button) or the program (a drop).
+TEST_F(AsAnotherUserTest, AFolderThatCanBeListedButNotEnteredNeitherStopsTheScanNorListsItsFiles) {
+  for (const QString& name : {u"top/a.html"_s, u"top/B/b.html"_s, u"top/B/.dot.html"_s, u"top/B/sub/s.html"_s,
+                              u"top/C/c.html"_s, u"top/C/D/d.html"_s})
+    files.write(name, "x");
+  openUp(u"top"_s);
+  QFile::setPermissions(files.path(u"top/B"_s), ListOnly);
+  const QString expected =
+      files.path(u"top/a.html\n"_s) + files.path(u"top/C/c.html\n"_s) + files.path(u"top/C/D/d.html\n"_s);
+  for (const QStringList& scan : {QStringList{u"--html"_s}, QStringList{}}) {
+    const auto [code, out, err] = scanAsNobody(scan + QStringList{files.path(u"top"_s)});
+    EXPECT_EQ(code, 0) << scan.join(u' ').toStdString();
+    EXPECT_EQ(out, expected) << scan.join(u' ').toStdString();
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+  }
+  QFile::setPermissions(files.path(u"top/B"_s), Open);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+
 namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
@@ -102,6 +104,45 @@ TEST_F(PosixFileSystemTest, ExistingFilesAreRegularFilesLinksFollowed) {
       {QString(), false},
   };
   for (const auto& c : cases) EXPECT_EQ(fileSystem.isExistingFile(c.path), c.exists) << c.path.toStdString();
+}
+
+TEST_F(PosixFileSystemTest, NamesThatAreNotUtf8AreLeftOutAndToldOnce) {
+  const QString odd = files.path(u"odd"_s);
+  QDir().mkpath(odd);
+  testing::RawEntries raw(odd);
+  raw.file("bad\xFF.html");
+  raw.file("bad\xC3(.txt");       // a broken sequence, and not "*.html"
+  raw.file("over\xC0\xAF.html");  // an overlong "/"
+  raw.file("\xEF\xBF\xBD.html");  // U+FFFD itself is a valid name
+  raw.file("good.html");
+  raw.folder("sub\xFF");
+  raw.folder("Sub");
+  QList<QByteArray> told;
+  PosixFileSystem telling([&](const QByteArray& path) { told << path; });
+  const QByteArray in = QFile::encodeName(odd) + '/';
+
+  EXPECT_EQ(telling.fileNames(odd, u"*.html"_s), (QStringList{u"good.html"_s, u"\uFFFD.html"_s}));
+  EXPECT_EQ(told, (QList<QByteArray>{in + "bad\xFF.html", in + "over\xC0\xAF.html"}));
+  told.clear();
+  EXPECT_EQ(telling.subfolderNames(odd + u'/'), QStringList{u"Sub"_s});
+  EXPECT_EQ(told, QList<QByteArray>{in + "sub\xFF"});
+  // Nobody needs to be told: the listing leaves them out all the same.
+  EXPECT_EQ(fileSystem.fileNames(odd, u"*.*"_s).size(), 2);
+}
+
+// The platform takes a path of PATH_MAX - 1 bytes and refuses a longer one.
+TEST_F(PosixFileSystemTest, FilesWhosePathIsOverThePlatformLimitAreNotListed) {
+  const QString deep = files.deepFolder(u"deep"_s, PATH_MAX - 100);
+  const QString fits = QString(100 - 2 - 5, u'f') + u".html";  // the separator, and the NUL
+  const QString over = u'g' + fits;
+  testing::RawEntries raw(deep);
+  for (const QString& name : {fits, over}) raw.file(QFile::encodeName(name));
+  raw.link("link.html", QFile::encodeName(deep + u'/' + fits));
+
+  EXPECT_EQ(fileSystem.fileNames(deep, u"*.html"_s), (QStringList{fits, u"link.html"_s}));
+  // Listing agrees with the check each name stands for.
+  EXPECT_TRUE(fileSystem.isExistingFile(deep + u'/' + fits));
+  EXPECT_FALSE(fileSystem.isExistingFile(deep + u'/' + over));
 }
 
 TEST_F(PosixFileSystemTest, OnlyTheSlashIsTheRootFolder) {

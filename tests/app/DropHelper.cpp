@@ -1,0 +1,43 @@
+// Drops its arguments, as local files, on the file list of a main window on the offscreen platform, as a
+// drop from the desktop arrives, and prints the list as "entry PATH" lines and each error report as a
+// "report" line. Run as another user by the drop tests, where the real file system refuses things.
+#include "DragAndDrop.h"
+#include "app/Form1.h"
+#include "fakes/FakeServices.h"
+#include "platform/PosixFileSystem.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QUrl>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QList<QUrl> urls;
+  for (int i = 1; i < argc; ++i) urls << QUrl::fromLocalFile(QFile::decodeName(argv[i]));
+
+  using namespace ferrowend::testing;
+  FakeSettingsStore settings;
+  RecordingMessages messages;
+  RecordingErrors errors;
+  FakePrompts prompts;
+  FakeCommonDialog dialog;
+  ferrowend::PosixFileSystem fileSystem;
+  FakeFolderPicker folderPicker;
+  RecordingLauncher launcher;
+  FixedRandom random;
+  ferrowend::Form1 form({settings, messages, errors, prompts, dialog, fileSystem, folderPicker, launcher,
+                         random, QString(), [](const QString&) {}});
+  form.show();
+  QMimeData data;
+  data.setUrls(urls);
+  if (!DragAndDrop(form.controls().ListView1->viewport(), data)) return 3;
+
+  for (const QString& path : form.fileList().entries())
+    std::printf("entry %s\n", QFile::encodeName(path).constData());
+  for (const ferrowend::ErrorReport& report : errors.reports)
+    std::printf("report %s\n", report.text().toUtf8().constData());
+  return 0;
+}
