@@ -49,6 +49,8 @@ click_at 260 314                 # "Start Searching"
 wait_until has_windows '^Ferrowend$' 2   # the "Done." box carries the application title
 xdotool key Return
 wait_until has_windows '^Ferrowend$' 1
+xdotool windowfocus "$WINDOW"
+click_at 900 71                  # selects the third row, to show how a selected row reads
 xdotool mousemove $((WIN_X + 300)) $((WIN_Y + 390))   # away from the lists
 sleep 0.5
 import -window "$WINDOW" "$FERROWEND_ARTIFACTS/window-snippet-marks.png"
