@@ -5,7 +5,7 @@
 namespace ferrowend {
 
 QString CountOf(qint64 count, QStringView one, QStringView many) {
-  static const QLocale grouping(QLocale::English, QLocale::UnitedStates);
+  const QLocale grouping(QLocale::English, QLocale::UnitedStates);
   return grouping.toString(count) + u' ' + (count == 1 ? one : many).toString();
 }
 
