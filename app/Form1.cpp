@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/DroppedFiles.h"
+#include "app/ReportViewNotes.h"
 #include "app/Twips.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/DropOnFileList.h"
@@ -40,6 +41,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
   setFixedSize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(ClientHeightTwips));
   wireControls();
   Form_Load();
+  ui_.ListView1->setHeaderNote([this] { return FileListNote(fileList_.count()); });
+  ui_.ListView2->setHeaderNote([this] { return ResultsNote(results_.size(), results_.fileCount()); });
   ui_.Text1->setFocus();
 }
 

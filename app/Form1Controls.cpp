@@ -1,6 +1,7 @@
 #include "app/Form1Controls.h"
 
 #include "app/FrameStyle.h"
+#include "app/ReportViewSnippets.h"
 #include "app/TermSetBox.h"
 #include "app/Twips.h"
 
@@ -119,6 +120,7 @@ Form1Controls BuildForm1Controls(QWidget& form) {
       u"reveal "
       "full names."_s);
   c.ListView2 = reportList(form, TwipsRect(8040, 120, 7800, 3720), u"ListView2"_s);
+  c.ListView2->setItemDelegate(new SnippetDelegate(c.ListView2));
 
   c.Option3 = option(c.Frame1, TwipsRect(240, 360, 1695, 255), u"Option3"_s, u"Search for this:"_s);
   c.Text1 = place<QLineEdit>(c.Frame1, TwipsRect(2400, 300, 5160, 345), u"Text1"_s);

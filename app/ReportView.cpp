@@ -25,8 +25,7 @@ QStyleOptionViewItem::ViewItemPosition positionInRow(int column, int first, int 
 
 }  // namespace
 
-ReportView::ReportView(QWidget* parent)
-    : QAbstractItemView(parent), header_(new QHeaderView(Qt::Horizontal, this)) {
+ReportView::ReportView(QWidget* parent) : QAbstractItemView(parent), header_(new ReportHeader(this)) {
   header_->setSectionResizeMode(QHeaderView::Interactive);
   header_->setStretchLastSection(false);
   header_->setSectionsClickable(false);
@@ -75,8 +74,15 @@ void ReportView::rowsInserted(const QModelIndex& parent, int start, int end) {
   if (parent == rootIndex()) rowsChanged(start);
 }
 
-// Rows added below the shown ones change only the scroll bar, so a long append repaints nothing else.
+void ReportView::setHeaderNote(std::function<QStringList()> note) {
+  note_ = std::move(note);
+  header_->setNote(note_ ? note_() : QStringList());
+}
+
+// Rows added below the shown ones change only the scroll bar and the note, so a long append repaints
+// nothing else.
 void ReportView::rowsChanged(int firstChangedRow) {
+  if (note_) header_->setNote(note_());
   updateGeometries();
   if (firstChangedRow <= firstRow() + wholeRowsShown()) viewport()->update();
 }

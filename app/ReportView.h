@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/ReportViewHeader.h"
+
 #include <QAbstractItemView>
 #include <QHeaderView>
+
+#include <functional>
 
 namespace ferrowend {
 
@@ -16,8 +20,10 @@ class ReportView : public QAbstractItemView {
   ~ReportView() override;
 
   // The column captions; the user sizes the columns with its dividers.
-  QHeaderView* header() const { return header_; }
+  ReportHeader* header() const { return header_; }
   int rowHeight() const { return rowHeight_; }
+  // The header shows what this gives (a count, longest form first), asked again whenever rows come or go.
+  void setHeaderNote(std::function<QStringList()> note);
 
   void setModel(QAbstractItemModel* model) override;
   QRect visualRect(const QModelIndex& index) const override;
@@ -52,7 +58,8 @@ class ReportView : public QAbstractItemView {
   void rowsChanged(int firstChangedRow);
   void updateRowHeight();
 
-  QHeaderView* header_;
+  ReportHeader* header_;
+  std::function<QStringList()> note_;
   int rowHeight_ = 1;
   bool updatingGeometries_ = false;
   QMetaObject::Connection rowsRemoved_;

@@ -36,15 +36,19 @@ void ResultsBatch::add(const QString& file, const ChunkView& chunk, const Snippe
     const QStringView units = chunk.units().sliced(snippet.start, snippet.length);
     std::copy(units.utf16(), units.utf16() + units.size(), out);
   }
-  entries_.push_back(
-      {offset, pathIndex(file), static_cast<quint32>(snippet.length), snippet.leadingDots, false, false});
+  Q_ASSERT(snippet.matchStart >= 0 && snippet.matchLength >= 0 &&
+           snippet.matchStart + snippet.matchLength <= snippet.length);
+  const bool matchFits = snippet.matchStart <= MatchFieldLimit && snippet.matchLength <= MatchFieldLimit;
+  entries_.push_back({offset, pathIndex(file), static_cast<quint32>(snippet.length), snippet.leadingDots,
+                      false, false, static_cast<quint8>(matchFits ? snippet.matchStart : 0),
+                      static_cast<quint8>(matchFits ? snippet.matchLength : 0)});
 }
 
 void ResultsBatch::add(const ResultRow& row) {
   const qsizetype offset = static_cast<qsizetype>(text_.size());
   text_.insert(text_.end(), row.value.utf16(), row.value.utf16() + row.value.size());
   entries_.push_back(
-      {offset, pathIndex(row.file), static_cast<quint32>(row.value.size()), false, true, row.ticked});
+      {offset, pathIndex(row.file), static_cast<quint32>(row.value.size()), false, true, row.ticked, 0, 0});
 }
 
 quint32 ResultsBatch::pathIndex(const QString& file) {

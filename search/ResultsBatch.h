@@ -16,6 +16,9 @@ class ResultsTableModel;
 // insertion. Adding a row allocates nothing once the batch has grown: a reused batch keeps its capacity.
 class ResultsBatch {
  public:
+  // The largest match start or length a row keeps; a snippet's are far below it.
+  static constexpr qsizetype MatchFieldLimit = 63;
+
   // The Value is the snippet with its "..." markers, as RenderSnippet gives it.
   void add(const QString& file, const ChunkView& chunk, const SnippetRef& snippet);
   // The Value is the row's text as given, no markers added; the tick is kept.
@@ -33,6 +36,9 @@ class ResultsBatch {
     bool leadingDots;
     bool verbatim;  // the text is the whole Value: no markers to add
     bool ticked;
+    // The match within the text, for display. A snippet's fits; one that would not is dropped.
+    quint8 matchStart;
+    quint8 matchLength;
   };
 
   quint32 pathIndex(const QString& file);

@@ -21,6 +21,13 @@ constexpr quint32 LengthMask = (quint32(1) << 29) - 1;
 constexpr quint32 LeadingDotsBit = quint32(1) << 29;
 constexpr quint32 VerbatimBit = quint32(1) << 30;
 constexpr quint32 TickedBit = quint32(1) << 31;
+constexpr int OffsetBits = 20;
+constexpr quint32 OffsetMask = (quint32(1) << OffsetBits) - 1;
+constexpr int MatchBits = 6;
+constexpr quint32 MatchMask = (quint32(1) << MatchBits) - 1;
+static_assert(CharsPerBlock <= qsizetype(OffsetMask) + 1, "an offset in a block fits its field");
+static_assert(ResultsBatch::MatchFieldLimit <= MatchMask, "a match fits its fields");
+static_assert(OffsetBits + 2 * MatchBits <= 32);
 constexpr int FileColumn = 0;
 constexpr int ValueColumn = 1;
 
@@ -70,6 +77,7 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::CheckStateRole && index.column() == FileColumn) {
     return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
   }
+  if (role == MatchSpanRole && index.column() == ValueColumn) return QVariant::fromValue(match(index.row()));
   return {};
 }
 
@@ -112,6 +120,8 @@ void ResultsTableModel::append(ResultsBatch&& batch) {
     }
     Record stored = store(batch.text(entry));
     stored.path = paths[entry.path];
+    stored.place |=
+        (quint32(entry.matchStart) << OffsetBits) | (quint32(entry.matchLength) << (OffsetBits + MatchBits));
     if (entry.leadingDots) stored.bits |= LeadingDotsBit;
     if (entry.verbatim) stored.bits |= VerbatimBit;
     if (entry.ticked) stored.bits |= TickedBit;
@@ -143,7 +153,7 @@ QString ResultsTableModel::file(qsizetype i) const {
 
 QString ResultsTableModel::value(qsizetype i) const {
   const Record& r = record(i);
-  const QStringView text(textBlocks_[r.block].chars.get() + r.offset, r.bits & LengthMask);
+  const QStringView text(textBlocks_[r.block].chars.get() + (r.place & OffsetMask), r.bits & LengthMask);
   if (r.bits & VerbatimBit) return text.toString();
   const QStringView dots(SnippetDots);
   QString value;
@@ -156,6 +166,14 @@ QString ResultsTableModel::value(qsizetype i) const {
 
 bool ResultsTableModel::ticked(qsizetype i) const {
   return record(i).bits & TickedBit;
+}
+
+TextSpan ResultsTableModel::match(qsizetype i) const {
+  const Record& r = record(i);
+  const qsizetype length = (r.place >> (OffsetBits + MatchBits)) & MatchMask;
+  if (length == 0) return {};
+  const qsizetype dots = (r.bits & LeadingDotsBit) ? QStringView(SnippetDots).size() : 0;
+  return {dots + ((r.place >> OffsetBits) & MatchMask), length};
 }
 
 const ResultsTableModel::Record& ResultsTableModel::record(qsizetype i) const {
@@ -188,8 +206,10 @@ ResultsTableModel::Record ResultsTableModel::store(QStringView text) {
     textUsed_ = 0;
   }
   std::copy(text.utf16(), text.utf16() + text.size(), textBlocks_.back().chars.get() + textUsed_);
-  Record stored{0, static_cast<quint32>(textBlocks_.size() - 1), static_cast<quint32>(textUsed_),
-                static_cast<quint32>(text.size())};
+  // An empty text may sit at a full block's end, past what the offset field holds; it reads nothing.
+  const auto offset = static_cast<quint32>(text.isEmpty() ? 0 : textUsed_);
+  Q_ASSERT(offset <= OffsetMask);
+  Record stored{0, static_cast<quint32>(textBlocks_.size() - 1), offset, static_cast<quint32>(text.size())};
   textUsed_ += text.size();
   return stored;
 }

@@ -2,6 +2,7 @@
 
 #include "search/ResultRow.h"
 #include "search/ResultsBatch.h"
+#include "search/SnippetDisplay.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace ferrowend {
+
+// The place of the match within a Value (a TextSpan; length 0 when unknown), for drawing it.
+inline constexpr int MatchSpanRole = Qt::UserRole + 1;
 
 // The results table: columns "File" and "Value", a check box per row in the File column. Rows stay in
 // the order appended. A million rows stay compact: shared paths, snippet text packed in fixed blocks
@@ -34,18 +38,21 @@ class ResultsTableModel : public QAbstractTableModel {
   void append(ResultsBatch&& batch);
   void clear();
   qsizetype size() const { return rows_; }
+  // How many different paths the rows name.
+  qsizetype fileCount() const { return static_cast<qsizetype>(paths_.size()); }
   // 0-based.
   ResultRow row(qsizetype i) const;
   QString file(qsizetype i) const;
   QString value(qsizetype i) const;
   bool ticked(qsizetype i) const;
+  TextSpan match(qsizetype i) const;  // within value(i)
 
  private:
   struct Record {
     quint32 path;
     quint32 block;
-    quint32 offset;
-    quint32 bits;  // length, and the flags above it
+    quint32 place;  // offset in the block, and the match's start and length above it
+    quint32 bits;   // length, and the flags above it
   };
   // Blocks come from the C allocator (see the .cpp), so they go back through free().
   struct FreeBlock {

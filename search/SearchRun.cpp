@@ -113,8 +113,9 @@ void SearchRun::searchTerm(ErrorTrap& trap, const QString& path, FileText& fileT
     fileText.forEachChunk([&](const ChunkView& chunk) {
       trap.line(searchLine, [&] {
         searcher.forEachMatch(chunk, [&](qsizetype position) {
-          trap.line(lines.appendRow,
-                    [&] { port_.appendRow(path, chunk, LocateSnippet(chunk.size(), position)); });
+          trap.line(lines.appendRow, [&] {
+            port_.appendRow(path, chunk, LocateSnippet(chunk.size(), position, term.size()));
+          });
         });
       });
     });

@@ -12,14 +12,19 @@ inline constexpr char16_t SnippetDots[] = u"...";
 
 // Where a match's snippet lies in its chunk: up to 15 characters before the match, 30 in all, never
 // past the chunk. "..." leads when the match is at position 16 or later, and always trails.
+// The match's place is for display only: it counts from the snippet's first character (after any
+// leading "...") and is cut where the snippet ends, so both fit in a few bits.
 struct SnippetRef {
   qsizetype start = 0;  // 0-based
   qsizetype length = 0;
   bool leadingDots = false;
+  qsizetype matchStart = 0;
+  qsizetype matchLength = 0;
   bool operator==(const SnippetRef&) const = default;
 };
 
-SnippetRef LocateSnippet(qsizetype chunkSize, qsizetype position);
+// position is 1-based; matchLength is the term's length in the chunk's characters.
+SnippetRef LocateSnippet(qsizetype chunkSize, qsizetype position, qsizetype matchLength);
 QString RenderSnippet(const ChunkView& chunk, const SnippetRef& snippet);
 // The Value of the row for a match at the 1-based position.
 QString MakeSnippet(QStringView chunk, qsizetype position);

@@ -44,7 +44,8 @@ void RenderSnippetSingleByteBench(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& [chunk, position] : matches) {
       const auto view = ferrowend::ChunkView::fromSingleByte(chunks[chunk]);
-      const QString snippet = ferrowend::RenderSnippet(view, ferrowend::LocateSnippet(view.size(), position));
+      const QString snippet =
+          ferrowend::RenderSnippet(view, ferrowend::LocateSnippet(view.size(), position, 3));
       benchmark::DoNotOptimize(snippet.constData());
     }
   }

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   for (int row = 0; row < Rows; ++row) {
     // Matches spread over the chunk, away from its end so every snippet has its full 30 characters.
     const qsizetype position = 16 + qsizetype(row) * 7919 % qsizetype(ChunkBytes - 64);
-    batch.add(paths[row / RowsPerFile], chunk, LocateSnippet(chunk.size(), position));
+    batch.add(paths[row / RowsPerFile], chunk, LocateSnippet(chunk.size(), position, 5));
     if ((row + 1) % BatchRows == 0) {
       if (sinceAppend.elapsed() >= coalesceMs || row + 1 == Rows) {
         model.append(std::move(batch));

@@ -1,4 +1,5 @@
 #include "Form1Fixture.h"
+#include "app/ReportViewSnippets.h"
 
 #include <QTest>
 
@@ -152,6 +153,34 @@ TEST_F(Form1SearchTest, ClosingTheWindowDuringARunEndsTheProgramAtOnce) {
         std::exit(3);  // the run went on to its end
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The counts sit in the headers beside the captions, follow the lists during a run too, and change no
+// caption or stored text.
+TEST_F(Form1SearchTest, HeadersCountFilesAndRowsAsTheListsChange) {
+  addFiles(2, "<h1>Name</h1>\r\n<p>the name</p>");
+  form->fileList().append(files.write(u"none.html"_s, "nothing"));
+  EXPECT_EQ(ui().ListView1->header()->note(), QStringList{u"3 files"_s});
+  EXPECT_EQ(ui().ListView2->header()->note(), QStringList());
+  QTest::keyClicks(ui().Text1, u"name"_s);
+  QStringList duringRun;
+  QObject::connect(&form->results(), &QAbstractItemModel::rowsInserted, form.get(),
+                   [&] { duringRun << ui().ListView2->header()->note().value(0); });
+  QTest::mouseClick(ui().button(7), Qt::LeftButton);
+
+  EXPECT_EQ(duringRun, (QStringList{u"2 rows in 1 file"_s, u"4 rows in 2 files"_s}));
+  EXPECT_EQ(ui().ListView2->header()->note(), (QStringList{u"4 rows in 2 files"_s, u"4 rows"_s}));
+  EXPECT_EQ(ui().ListView2->header()->shownNote(), u"4 rows in 2 files"_s);
+  EXPECT_EQ(ui().ListView1->header()->shownNote(), u"3 files"_s);
+  EXPECT_EQ(ui().ListView1->model()->headerData(0, Qt::Horizontal).toString(), u" HTML File(s)"_s);
+  EXPECT_EQ(ui().ListView2->model()->headerData(1, Qt::Horizontal).toString(), u"Value"_s);
+  EXPECT_EQ(form->results().value(1), u"...e</h1>\r\n<p>the name</p>..."_s);
+  EXPECT_NE(dynamic_cast<SnippetDelegate*>(ui().ListView2->itemDelegate()), nullptr);
+
+  QTest::mouseClick(ui().button(2), Qt::LeftButton);
+  EXPECT_EQ(ui().ListView2->header()->note(), QStringList());
+  QTest::mouseClick(ui().button(9), Qt::LeftButton);
+  EXPECT_EQ(ui().ListView1->header()->note(), QStringList());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/ReportView.h"
+#include "app/ReportViewNotes.h"
 
 #include <QAbstractTableModel>
 #include <QScrollBar>
@@ -251,6 +252,102 @@ TEST_F(ReportViewTest, KeysMoveTheCurrentRowAndKeepItShown) {
     EXPECT_EQ(view.selectionModel()->selectedRows(), QModelIndexList{at(c.to)});
     EXPECT_TRUE(shownWhole(at(c.to)));
   }
+}
+
+// The header note follows every way rows come and go, a million rows at a time as cheaply as one.
+TEST_F(ReportViewTest, HeaderNoteFollowsAppendRemovalAndReset) {
+  view.setHeaderNote([this] { return FileListNote(model.rowCount()); });
+  EXPECT_EQ(view.header()->note(), QStringList());
+  model.append(1);
+  EXPECT_EQ(view.header()->note(), QStringList{u"1 file"_s});
+  model.append(1'869'999);
+  EXPECT_EQ(view.header()->note(), QStringList{u"1,870,000 files"_s});
+  model.removeFirst(1'869'957);
+  EXPECT_EQ(view.header()->note(), QStringList{u"43 files"_s});
+  // Room right of the two 150-pixel columns: the note shows there.
+  EXPECT_EQ(view.header()->shownNote(), u"43 files"_s);
+  model.clear();
+  EXPECT_EQ(view.header()->note(), QStringList());
+  EXPECT_EQ(view.header()->shownNote(), QString());
+  // The captions stay the model's own.
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"Value"_s);
+}
+
+TEST_F(ReportViewTest, HeaderNoteTakesTheLongestFormThatFitsOrNone) {
+  model.append(3);
+  const QString longForm = u"1,870,000 rows in 43 files"_s;
+  const QString shortForm = u"1,870,000 rows"_s;
+  view.setHeaderNote([&] { return QStringList{longForm, shortForm}; });
+  QFont plain = view.header()->font();
+  plain.setBold(false);
+  const QFontMetrics metrics(plain);
+  const int margin = metrics.averageCharWidth();
+  const int frame = view.width() - view.viewport()->width();
+  view.header()->resizeSection(1, 60);  // the caption leaves no room inside the column
+  const auto freeSpace = [&](int pixels) { view.resize(view.header()->length() + pixels + frame, 300); };
+
+  freeSpace(metrics.horizontalAdvance(longForm) + 2 * margin);
+  EXPECT_EQ(view.header()->shownNote(), longForm);
+  freeSpace(metrics.horizontalAdvance(longForm) + 2 * margin - 1);
+  EXPECT_EQ(view.header()->shownNote(), shortForm);
+  freeSpace(metrics.horizontalAdvance(shortForm) + 2 * margin - 1);
+  EXPECT_EQ(view.header()->shownNote(), QString());
+  // A last column wider than the list, scrolled to its end, holds the note before its divider.
+  view.header()->resizeSection(1, 2000);
+  view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+  EXPECT_EQ(view.header()->shownNote(), longForm);
+  view.horizontalScrollBar()->setValue(0);
+  view.header()->resizeSection(0, 2000);
+  EXPECT_EQ(view.header()->shownNote(), QString());
+}
+
+struct PlaceCase {
+  const char* name;
+  HeaderRoom room;
+  QList<int> widths;
+  NotePlace place;
+};
+
+class PlaceHeaderNoteTable : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceHeaderNoteTable, PrefersTheFreeSpaceThenTheLastColumn) {
+  EXPECT_EQ(PlaceHeaderNote(GetParam().room, GetParam().widths, 4), GetParam().place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, PlaceHeaderNoteTable,
+    ::testing::Values(
+        PlaceCase{"RightOfTheLastColumn", {500, 300, 200}, {100, 50}, {0, 396, 496}},
+        PlaceCase{"InsideTheLastColumnBeforeItsDivider", {500, 450, 200}, {100, 50}, {0, 346, 446}},
+        PlaceCase{"ShorterFormWhereTheLongOneFitsNowhere", {500, 450, 300}, {200, 50}, {1, 396, 446}},
+        PlaceCase{"LastColumnPastTheEdge", {500, 900, 200}, {100}, {0, 396, 496}},
+        PlaceCase{"CaptionLeavesNoRoom", {500, 495, 450}, {100}, {}},
+        PlaceCase{"NoColumns", {500, 0, 0}, {100}, {0, 396, 496}}, PlaceCase{"NoForms", {500, 0, 0}, {}, {}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct CountCase {
+  qint64 count;
+  const char16_t* text;
+};
+
+TEST(CountOf, GroupsDigitsWithCommasAndSaysOneInTheSingular) {
+  const CountCase cases[] = {{0, u"0 rows"},
+                             {1, u"1 row"},
+                             {2, u"2 rows"},
+                             {999, u"999 rows"},
+                             {1000, u"1,000 rows"},
+                             {1'870'000, u"1,870,000 rows"},
+                             {4'294'967'296, u"4,294,967,296 rows"}};
+  for (const CountCase& c : cases) EXPECT_EQ(CountOf(c.count, u"row", u"rows"), QString::fromUtf16(c.text));
+}
+
+TEST(CountNotes, NameRowsAndFilesAndNothingWhenEmpty) {
+  EXPECT_EQ(FileListNote(0), QStringList());
+  EXPECT_EQ(FileListNote(1), QStringList{u"1 file"_s});
+  EXPECT_EQ(FileListNote(43), QStringList{u"43 files"_s});
+  EXPECT_EQ(ResultsNote(0, 0), QStringList());
+  EXPECT_EQ(ResultsNote(1, 1), (QStringList{u"1 row in 1 file"_s, u"1 row"_s}));
+  EXPECT_EQ(ResultsNote(1'870'000, 43), (QStringList{u"1,870,000 rows in 43 files"_s, u"1,870,000 rows"_s}));
 }
 
 }  // namespace

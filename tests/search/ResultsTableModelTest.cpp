@@ -139,6 +139,40 @@ TEST_F(ResultsTableModelTest, OnlyTheFileColumnHasATickThatStartsUnticked) {
   EXPECT_EQ(model.flags(model.index(0, 1)) & (both | Qt::ItemIsUserCheckable), both);
 }
 
+// Drawing the match needs its place in the Value as shown, the leading "..." counted; the Value stays exact.
+TEST_F(ResultsTableModelTest, MatchSpanRoleGivesTheMatchWithinTheShownValue) {
+  const std::string_view text = "<h1>Name</h1>\r\n<p>name</p>";
+  const ChunkView chunk = ChunkView::fromSingleByte(text);
+  ResultsBatch batch;
+  batch.add(u"a.html"_s, chunk, LocateSnippet(chunk.size(), 5, 4));
+  batch.add(u"a.html"_s, chunk, LocateSnippet(chunk.size(), 19, 4));
+  batch.add(ResultRow{u"b.html"_s, u"given as a whole"_s});
+  model.append(std::move(batch));
+
+  const struct {
+    QString value;
+    TextSpan match;
+  } expected[] = {{u"<h1>Name</h1>\r\n<p>name</p>..."_s, {4, 4}},
+                  {u"...>Name</h1>\r\n<p>name</p>..."_s, {18, 4}},
+                  {u"given as a whole"_s, {}}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(model.data(model.index(i, 1)).toString(), expected[i].value) << i;
+    const TextSpan span = model.data(model.index(i, 1), MatchSpanRole).value<TextSpan>();
+    EXPECT_EQ(span, expected[i].match) << i;
+    EXPECT_FALSE(model.data(model.index(i, 0), MatchSpanRole).isValid()) << i;
+  }
+  EXPECT_EQ(expected[1].value.mid(18, 4), u"name"_s);
+}
+
+TEST_F(ResultsTableModelTest, FileCountCountsDifferentPaths) {
+  EXPECT_EQ(model.fileCount(), 0);
+  appendRows({u"a.html"_s, u"a.html"_s, u"b.html"_s});
+  appendRows({u"b.html"_s, u"c.html"_s});
+  EXPECT_EQ(model.fileCount(), 3);
+  model.clear();
+  EXPECT_EQ(model.fileCount(), 0);
+}
+
 TEST_F(ResultsTableModelTest, HasTheFileAndValueColumns) {
   EXPECT_EQ(model.columnCount(), 2);
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), u"File"_s);
@@ -171,7 +205,7 @@ TEST(ResultsTableModel, ManyRowsKeepTheirOwnTextAcrossStorageBlocks) {
   ResultsBatch batch;
   for (int i = 0; i < Rows; ++i) {
     const QString text = textOf(i);
-    batch.add(fileOf(i), ChunkView::fromUtf16(text), {0, text.size(), i % 2 == 1});
+    batch.add(fileOf(i), ChunkView::fromUtf16(text), {0, text.size(), i % 2 == 1, i % 5, i % 3 + 1});
     if ((i + 1) % RowsPerFile == 0 || i + 1 == Rows) model.append(std::move(batch));
   }
   model.setData(model.index(Rows - 1, 0), Qt::Checked, Qt::CheckStateRole);
@@ -181,6 +215,7 @@ TEST(ResultsTableModel, ManyRowsKeepTheirOwnTextAcrossStorageBlocks) {
     const ResultRow expected{fileOf(i), (i % 2 == 1 ? u"..."_s : QString()) + textOf(i) + u"..."_s,
                              i == Rows - 1};
     ASSERT_EQ(model.row(i), expected) << i;
+    ASSERT_EQ(model.match(i), (TextSpan{(i % 2 == 1 ? 3 : 0) + i % 5, i % 3 + 1})) << i;
   }
 }
 

@@ -179,5 +179,33 @@ TEST_F(SearchRunTest, EncodingsOfOnePageGiveTheSameRows) {
   EXPECT_TRUE(port.reports.empty());
 }
 
+// Keeps, for every row, the text its match covers, as the results list would bold it.
+class MatchRecordingPort : public FakeSearchPort {
+ public:
+  QStringList matched;
+  void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) override {
+    FakeSearchPort::appendRow(file, chunk, snippet);
+    matched << chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
+  }
+};
+
+// Without the match's place, a row cannot show which of its characters matched.
+TEST(SearchRunMatchPlace, EveryRowKnowsWhereItsMatchLiesInBothModes) {
+  testing::TempFiles files;
+  MatchRecordingPort port;
+  SearchRun run{port};
+  port.files = {files.write(u"a.html"_s, "<h1>Name</h1>\r\n\t<p>the NAME, a name</p>")};
+  port.setSingleTerm(u"name"_s);
+  port.setMatchCase(false);
+  run.press();
+  EXPECT_EQ(port.matched, (QStringList{u"Name"_s, u"NAME"_s, u"name"_s}));
+
+  port.matched.clear();
+  port.setSetMode({u"h1>"_s, u"NAME, a"_s});
+  port.setMatchCase(true);
+  run.press();
+  EXPECT_EQ(port.matched, (QStringList{u"h1>"_s, u"h1>"_s, u"NAME, a"_s}));
+}
+
 }  // namespace
 }  // namespace ferrowend
