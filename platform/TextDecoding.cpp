@@ -100,8 +100,10 @@ QString DecodeFileText(std::string_view bytes) {
       encoding = QStringConverter::Utf16BE;
       break;
   }
-  // The mark is already dropped; a second one belongs to the text.
-  QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+  // The mark is already dropped; a second one belongs to the text. Stateless: a sequence cut off by the
+  // end of the file gives U+FFFD for each byte, as it does inside the text, instead of vanishing.
+  QStringDecoder decoder(encoding,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
   return decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size())));
 }
 
