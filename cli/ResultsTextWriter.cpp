@@ -73,15 +73,29 @@ void ResultsTextWriter::writeRow(const QString& file, const ChunkView& chunk, co
   out = appendSnippetText(out, chunk, snippet);
   out = put(out, RowEnd);
   used_ = static_cast<std::size_t>(out - buffer_.data());
-  if (used_ >= FlushSize) flush();
+}
+
+void ResultsTextWriter::commitRows() {
+  committed_ = used_;
+  committedRows_ = wroteRows_;
+  if (committed_ >= FlushSize) flush();
+}
+
+void ResultsTextWriter::discardRows() {
+  used_ = committed_;
+  wroteRows_ = committedRows_;
 }
 
 bool ResultsTextWriter::flush() {
-  if (!failed_ && used_ > 0) {
-    const auto size = static_cast<qint64>(used_);
+  if (!failed_ && committed_ > 0) {
+    const auto size = static_cast<qint64>(committed_);
     failed_ = device_.write(buffer_.data(), size) != size;
   }
-  used_ = 0;
+  // Rows not yet committed stay, at the front.
+  buffer_.erase(0, committed_);
+  if (buffer_.size() < FlushSize * 2) buffer_.resize(FlushSize * 2);
+  used_ -= committed_;
+  committed_ = 0;
   return !failed_;
 }
 
