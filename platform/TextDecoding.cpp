@@ -104,7 +104,11 @@ QString DecodeFileText(std::string_view bytes) {
   // end of the file gives U+FFFD for each byte, as it does inside the text, instead of vanishing.
   QStringDecoder decoder(encoding,
                          QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-  return decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size())));
+  // Qt 6.4 keeps a lone UTF-16 byte as state even when told not to; an odd last byte is a broken unit.
+  const bool oddByte = encoding != QStringConverter::Utf8 && body.size() % 2 == 1;
+  QString text = decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size() - oddByte)));
+  if (oddByte) text.append(QChar::ReplacementCharacter);
+  return text;
 }
 
 }  // namespace ferrowend

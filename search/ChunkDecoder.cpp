@@ -61,8 +61,12 @@ void ChunkDecoder::finish() {
 
 void ChunkDecoder::decode(std::string_view bytes) {
   QChar* const begin = pending_.data();
+  // Qt 6.4 keeps a lone UTF-16 byte as state even when told not to; an odd last byte is a broken unit.
+  const bool oddByte = encoding_ != QStringConverter::Utf8 && bytes.size() % 2 == 1;
+  if (oddByte) bytes.remove_suffix(1);
   QChar* end = decoder_.appendToBuffer(begin + pendingSize_,
                                        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (oddByte) *end++ = QChar::ReplacementCharacter;
   while (end - begin >= ChunkSize) {
     visit_(ChunkView::fromUtf16(QStringView(begin, ChunkSize)));
     sent_ = true;

@@ -57,6 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xEF\xBB\xBF"
                      "a\xE2\x82zz",
                      TextEncoding::Utf8, QString::fromUtf16(u"a\uFFFD\uFFFDzz")},
+        DecodingCase{"Utf16LoneByteGivesAReplacement",
+                     std::string("\xFE\xFF"
+                                 "b",
+                                 3),
+                     TextEncoding::Utf16BE, QString(1, QChar(0xFFFD))},
         DecodingCase{"Utf16OddLastByteGivesAReplacement",
                      std::string("\xFF\xFE"
                                  "a\0b",

@@ -186,11 +186,13 @@ TEST(FileText, Utf16PairsAndOddBytesAcrossADecodeStep) {
       {"pair", QByteArray("\xD8\x3D\xDE\x00", 4), QString::fromUtf16(u"\U0001F600")},
   };
   expectSequencesAcrossBorders("\xFE\xFF", bigEndian, QByteArray("\0a", 2), QByteArray("\0z", 2), u"z"_s);
-  // An odd last byte is a broken unit.
+  // An odd last byte is a broken unit, also alone in the last decode step (Qt kept it as state there).
   testing::TempFiles files;
-  expectChunksOfText(
-      files.write(u"odd"_s, QByteArray("\xFF\xFE", 2) + QByteArray("a\0", 2).repeated(16383) + "b"),
-      QString(16383, u'a') + QChar(0xFFFD), "odd");
+  for (const qsizetype units : {16383, 16384}) {
+    const QByteArray bytes = QByteArray("\xFF\xFE", 2) + QByteArray("a\0", 2).repeated(units) + "b";
+    expectChunksOfText(files.write(u"odd"_s, bytes), QString(units, u'a') + QChar(0xFFFD),
+                       "odd after " + std::to_string(units));
+  }
 }
 
 TEST(FileReaders, MissingFilesAndFoldersFail) {
