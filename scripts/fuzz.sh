@@ -31,8 +31,9 @@ for target in "${targets[@]}"; do
     grep -E '^(stat::number_of_executed_units|Done)' "$scratch/$target.log" || tail -n 3 "$scratch/$target.log"
   fi
 done
+passed=$((${#targets[@]} - ${#failed[@]}))
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "fuzz: findings in ${failed[*]} (inputs in $findings)" >&2
-  exit 1
+  echo "findings in ${failed[*]}; the inputs are in $findings" >&2
 fi
-echo "fuzz: ${#targets[@]} targets ran $seconds s each without a finding"
+echo "fuzz: $passed passed, ${#failed[@]} failed"
+[ ${#failed[@]} -eq 0 ]
