@@ -83,6 +83,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void clearResults() override;
   void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) override;
   void commitRows() override;
+  void discardRows() override;
   int fileCount() const override { return fileList_.count(); }
   QString fileEntry(int position) const override { return fileList_.entry(position); }
   QString termText() const override;

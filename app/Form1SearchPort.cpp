@@ -64,6 +64,10 @@ void Form1::commitRows() {
   pendingRows_ = ResultsBatch();
 }
 
+void Form1::discardRows() {
+  pendingRows_ = ResultsBatch();
+}
+
 QString Form1::termText() const {
   return ui_.Text1->text();
 }

@@ -73,13 +73,23 @@ void ResultsTextWriter::writeRow(const QString& file, const ChunkView& chunk, co
   out = appendSnippetText(out, chunk, snippet);
   out = put(out, RowEnd);
   used_ = static_cast<std::size_t>(out - buffer_.data());
-  if (used_ >= FlushSize) flush();
+}
+
+void ResultsTextWriter::commitRows() {
+  committed_ = used_;
+  committedRows_ = wroteRows_;
+  if (committed_ >= FlushSize) flush();
+}
+
+void ResultsTextWriter::discardRows() {
+  used_ = committed_;
+  wroteRows_ = committedRows_;
 }
 
 bool ResultsTextWriter::flush() {
   // A short write is not a failure yet (a full disk takes part of a block); the next write names the cause.
-  for (std::size_t done = 0; !failed_ && done < used_;) {
-    const qint64 wrote = device_.write(buffer_.data() + done, static_cast<qint64>(used_ - done));
+  for (std::size_t done = 0; !failed_ && done < committed_;) {
+    const qint64 wrote = device_.write(buffer_.data() + done, static_cast<qint64>(committed_ - done));
     if (wrote <= 0) {
       failed_ = true;
       error_ = device_.errorString();
@@ -87,7 +97,11 @@ bool ResultsTextWriter::flush() {
       done += static_cast<std::size_t>(wrote);
     }
   }
-  used_ = 0;
+  // Rows not yet committed stay, at the front.
+  buffer_.erase(0, committed_);
+  if (buffer_.size() < FlushSize * 2) buffer_.resize(FlushSize * 2);
+  used_ -= committed_;
+  committed_ = 0;
   return !failed_;
 }
 

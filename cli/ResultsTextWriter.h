@@ -19,10 +19,14 @@ class ResultsTextWriter {
  public:
   explicit ResultsTextWriter(QIODevice& device);
 
+  // Rows are held until they are committed, so that a file's rows can still be taken back.
   void writeRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet);
-  // Writes out what is buffered; false when any write failed.
+  void commitRows();
+  // Drops the rows written since the last commit.
+  void discardRows();
+  // Writes out the committed rows; false when any write failed.
   bool flush();
-  bool wroteRows() const { return wroteRows_; }
+  bool wroteRows() const { return committedRows_; }
   // The cause of the first failed write, as the device told it then.
   QString errorString() const { return error_; }
 
@@ -38,10 +42,12 @@ class ResultsTextWriter {
   // Rows are built in place: the buffer grows to hold the longest row, and is flushed in large writes.
   std::string buffer_;
   std::size_t used_ = 0;
+  std::size_t committed_ = 0;
   std::array<Utf8Char, 256> singleByteUtf8_{};
   QString lastFile_;
   QByteArray lastFileUtf8_;
   bool wroteRows_ = false;
+  bool committedRows_ = false;
   bool failed_ = false;
   QString error_;
 };

@@ -67,7 +67,12 @@ void TerminalPort::showMessage(const QString& text) {
 
 void TerminalPort::showErrorReport(const ErrorReport& report) {
   sawProblem_ = true;
-  printLine(u"ferrowend-search: " + currentPath_ + u": " + report.description);
+  // A file that cannot be read is named by the report itself.
+  if (report.line == UnreadableFileLine) {
+    printLine(u"ferrowend-search: " + report.description);
+  } else {
+    printLine(u"ferrowend-search: " + currentPath_ + u": " + report.description);
+  }
 }
 
 }  // namespace ferrowend::cli

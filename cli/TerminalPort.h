@@ -39,7 +39,8 @@ class TerminalPort : public SearchPort {
   void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) override {
     writer_.writeRow(file, chunk, snippet);
   }
-  void commitRows() override {}
+  void commitRows() override { writer_.commitRows(); }
+  void discardRows() override { writer_.discardRows(); }
 
   int fileCount() const override { return static_cast<int>(search_.files.size()); }
   QString fileEntry(int position) const override;

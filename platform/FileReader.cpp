@@ -14,18 +14,23 @@ namespace ferrowend {
 FileReader::FileReader(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   if (name.isEmpty()) throw Failure::fromErrno(ENOENT);
-  fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO blocks here until a writer comes, for ever when none does.
+  fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd_ < 0) throw Failure::fromErrno(errno);
   struct stat status {};
-  if (::fstat(fd_, &status) != 0 || S_ISDIR(status.st_mode)) {
-    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+  if (::fstat(fd_, &status) != 0) {
+    const int error = errno;
     ::close(fd_);
     throw Failure::fromErrno(error);
   }
-  if (S_ISREG(status.st_mode)) {
-    sizeHint_ = static_cast<std::size_t>(status.st_size);
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (!S_ISREG(status.st_mode)) {
+    ::close(fd_);
+    if (S_ISDIR(status.st_mode)) throw Failure::fromErrno(EISDIR);
+    // A device or a FIFO may never end (/dev/zero) or never answer: only regular files hold text.
+    throw Failure(QString::fromUtf16(NotRegularFileDescription));
   }
+  sizeHint_ = static_cast<std::size_t>(status.st_size);
+  ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 FileReader::~FileReader() {
@@ -44,20 +49,6 @@ std::size_t FileReader::read(char* into, std::size_t size) {
     filled += static_cast<std::size_t>(got);
   }
   return filled;
-}
-
-std::string FileReader::readAll() {
-  std::string data;
-  // Special files report no size; they grow the buffer as they go.
-  std::size_t step = sizeHint_ > 0 ? sizeHint_ + 1 : std::size_t{1} << 16;
-  while (true) {
-    const std::size_t old = data.size();
-    data.resize(old + step);
-    const std::size_t got = read(data.data() + old, step);
-    data.resize(old + got);
-    if (got < step) return data;
-    step = std::size_t{1} << 16;
-  }
 }
 
 }  // namespace ferrowend

@@ -1,28 +1,28 @@
 #pragma once
 
+#include "platform/ByteSource.h"
+
 #include <QString>
 
 #include <cstddef>
-#include <string>
 
 namespace ferrowend {
 
+inline constexpr char16_t NotRegularFileDescription[] = u"Not a regular file";
+
 // An open file read with plain reads into the caller's buffer. Plain reads beat mapping the file here:
 // the bytes land in a small buffer that stays in the cache while they are searched.
-class FileReader {
+class FileReader : public ByteSource {
  public:
-  // Throws Failure when the file cannot be opened or is a folder.
+  // Throws Failure when the file cannot be opened or is not a regular file (a folder, a FIFO, a device);
+  // opening never blocks.
   explicit FileReader(const QString& path);
-  ~FileReader();
+  ~FileReader() override;
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
-  // Fills the buffer; fewer bytes only at the end of the file. Throws Failure on a read error.
-  std::size_t read(char* into, std::size_t size);
-  // The rest of the file.
-  std::string readAll();
-  // The size the file had when it was opened; 0 for special files, which report none.
-  std::size_t sizeHint() const { return sizeHint_; }
+  std::size_t read(char* into, std::size_t size) override;
+  std::size_t sizeHint() const override { return sizeHint_; }
 
  private:
   int fd_ = -1;

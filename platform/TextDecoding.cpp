@@ -100,9 +100,15 @@ QString DecodeFileText(std::string_view bytes) {
       encoding = QStringConverter::Utf16BE;
       break;
   }
-  // The mark is already dropped; a second one belongs to the text.
-  QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-  return decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size())));
+  // The mark is already dropped; a second one belongs to the text. Stateless: a sequence cut off by the
+  // end of the file gives U+FFFD for each byte, as it does inside the text, instead of vanishing.
+  QStringDecoder decoder(encoding,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  // Qt 6.4 keeps a lone UTF-16 byte as state even when told not to; an odd last byte is a broken unit.
+  const bool oddByte = encoding != QStringConverter::Utf8 && body.size() % 2 == 1;
+  QString text = decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size() - oddByte)));
+  if (oddByte) text.append(QChar::ReplacementCharacter);
+  return text;
 }
 
 }  // namespace ferrowend

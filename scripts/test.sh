@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds the release and the asan presets and runs every test under both.
+# Installs what is missing, then builds the release and the asan presets and runs every test under both,
+# then runs each fuzz target for a minute from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,3 +9,5 @@ for preset in release asan; do
   scripts/build.sh "$preset"
   ctest --preset "$preset" -j "$(nproc)"
 done
+echo "== fuzz"
+scripts/fuzz.sh 60

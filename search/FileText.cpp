@@ -1,8 +1,8 @@
 #include "search/FileText.h"
 
+#include "platform/FileReader.h"
 #include "platform/TextDecoding.h"
-
-#include <QStringDecoder>
+#include "search/ChunkDecoder.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,23 +23,22 @@ void forEachSingleByteChunk(std::string_view text, bool sentBefore, const ChunkV
 
 void forEachDecodedChunk(std::string_view body, QStringConverter::Encoding encoding, bool sentBefore,
                          const ChunkVisitor& visit) {
-  // A byte-order mark is dropped before this; one inside the text is a character of it.
-  QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-  constexpr qsizetype InputStep = FileText::ChunkSize / 2;
-  QString pending(FileText::ChunkSize + decoder.requiredSpace(InputStep) + 4, Qt::Uninitialized);
-  QChar* const begin = pending.data();
-  QChar* end = begin;
-  bool sent = sentBefore;
-  for (std::size_t at = 0; at < body.size(); at += InputStep) {
-    const std::string_view step = body.substr(at, InputStep);
-    end = decoder.appendToBuffer(end, QByteArrayView(step.data(), static_cast<qsizetype>(step.size())));
-    while (end - begin >= FileText::ChunkSize) {
-      visit(ChunkView::fromUtf16(QStringView(begin, FileText::ChunkSize)));
-      sent = true;
-      end = std::copy(begin + FileText::ChunkSize, end, begin);
-    }
+  ChunkDecoder decoder(encoding, visit, sentBefore);
+  decoder.feed(body);
+  decoder.finish();
+}
+
+QStringConverter::Encoding qtEncoding(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf16LE:
+      return QStringConverter::Utf16LE;
+    case TextEncoding::Utf16BE:
+      return QStringConverter::Utf16BE;
+    case TextEncoding::SingleByte:
+    case TextEncoding::Utf8:
+      break;
   }
-  if (end != begin || !sent) visit(ChunkView::fromUtf16(QStringView(begin, end)));
+  return QStringConverter::Utf8;
 }
 
 // The part of a file after an ASCII beginning that was served already: UTF-8 when it is valid UTF-8 (it
@@ -58,24 +57,19 @@ void forEachChunkOfRest(std::string_view rest, bool sentBefore, const ChunkVisit
 void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit) {
   const DetectedEncoding detected = DetectTextEncoding(bytes);
   const std::string_view body = bytes.substr(detected.bodyOffset);
-  switch (detected.encoding) {
-    case TextEncoding::SingleByte:
-      forEachSingleByteChunk(body, false, visit);
-      return;
-    case TextEncoding::Utf8:
-      forEachDecodedChunk(body, QStringConverter::Utf8, false, visit);
-      return;
-    case TextEncoding::Utf16LE:
-      forEachDecodedChunk(body, QStringConverter::Utf16LE, false, visit);
-      return;
-    case TextEncoding::Utf16BE:
-      forEachDecodedChunk(body, QStringConverter::Utf16BE, false, visit);
-      return;
+  if (detected.encoding == TextEncoding::SingleByte) {
+    forEachSingleByteChunk(body, false, visit);
+  } else {
+    forEachDecodedChunk(body, qtEncoding(detected.encoding), false, visit);
   }
 }
 
-FileText::FileText(const QString& path, Reading reading) : file_(path), reading_(reading) {
-  if (reading_ == Reading::Whole) whole_ = file_.readAll();
+FileText::FileText(const QString& path, Reading reading)
+    : FileText(std::make_unique<FileReader>(path), reading) {}
+
+FileText::FileText(std::unique_ptr<ByteSource> file, Reading reading)
+    : file_(std::move(file)), reading_(reading) {
+  if (reading_ == Reading::Whole) whole_ = file_->readAll();
 }
 
 void FileText::forEachChunk(const ChunkVisitor& visit) {
@@ -91,15 +85,22 @@ void FileText::forEachChunk(const ChunkVisitor& visit) {
 // rest streams on; a valid one needs the whole rest to tell, so the rest is read at once.
 void FileText::streamChunks(const ChunkVisitor& visit) {
   // A small file gets a small buffer; the block stays a whole number of chunks.
-  const std::size_t size = file_.sizeHint();
+  const std::size_t size = file_->sizeHint();
   const std::size_t blockSize =
       size == 0 ? StreamBlock : std::min(StreamBlock, (size / ChunkBytes + 1) * ChunkBytes);
   const auto buffer = std::make_unique_for_overwrite<char[]>(blockSize);
-  std::size_t filled = file_.read(buffer.get(), blockSize);
+  std::size_t filled = file_->read(buffer.get(), blockSize);
   const std::string_view first(buffer.get(), filled);
-  if (DetectTextEncoding(first.substr(0, 3)).bodyOffset > 0) {
-    whole_ = std::string(first) + file_.readAll();
-    ForEachChunkOfBytes(whole_, visit);
+  const DetectedEncoding marked = DetectTextEncoding(first.substr(0, 3));
+  if (marked.bodyOffset > 0) {
+    // A byte-order mark names the encoding at once: the text is decoded as it is read.
+    ChunkDecoder decoder(qtEncoding(marked.encoding), visit);
+    decoder.feed(first.substr(marked.bodyOffset));
+    while (filled == blockSize) {
+      filled = file_->read(buffer.get(), blockSize);
+      decoder.feed(std::string_view(buffer.get(), filled));
+    }
+    decoder.finish();
     return;
   }
 
@@ -116,7 +117,7 @@ void FileText::streamChunks(const ChunkVisitor& visit) {
           const std::string_view from = block.substr(at + ascii);
           const bool decidable = atEnd || from.size() >= 4;
           if (!decidable || Utf8SequenceLength(from) > 0) {
-            whole_ = std::string(block.substr(at)) + file_.readAll();
+            whole_ = std::string(block.substr(at)) + file_->readAll();
             forEachChunkOfRest(whole_, sent, visit);
             return;
           }
@@ -127,7 +128,7 @@ void FileText::streamChunks(const ChunkVisitor& visit) {
       sent = true;
     }
     if (atEnd) break;
-    filled = file_.read(buffer.get(), blockSize);
+    filled = file_->read(buffer.get(), blockSize);
   }
   if (!sent) visit(ChunkView::fromSingleByte({}));
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/FileReader.h"
+#include "platform/ByteSource.h"
+#include "search/ChunkDecoder.h"
 #include "search/ChunkView.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace ferrowend {
-
-using ChunkVisitor = std::function<void(const ChunkView&)>;
 
 // The text of one file under the decoding rule, served as chunks of at most 65,536 characters; every
 // chunk but the last is full, and an empty file has one empty chunk. Single-byte text is served straight
@@ -25,6 +25,8 @@ class FileText {
 
   // Throws Failure when the file cannot be opened or read.
   explicit FileText(const QString& path, Reading reading = Reading::Whole);
+  // The text of bytes opened already.
+  explicit FileText(std::unique_ptr<ByteSource> file, Reading reading = Reading::Whole);
 
   // Throws Failure when a streamed file cannot be read further; the chunks served before stand.
   void forEachChunk(const ChunkVisitor& visit);
@@ -32,7 +34,7 @@ class FileText {
  private:
   void streamChunks(const ChunkVisitor& visit);
 
-  FileReader file_;
+  std::unique_ptr<ByteSource> file_;
   Reading reading_;
   std::string whole_;
 };

@@ -27,6 +27,8 @@ class SearchPort : public ErrorReporter, public MessageBoxes {
   virtual void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) = 0;
   // The rows of the current file are complete (a front end may append them as one batch).
   virtual void commitRows() = 0;
+  // The current file could not be read to its end: the rows appended since the last commit are dropped.
+  virtual void discardRows() = 0;
 
   virtual int fileCount() const = 0;
   virtual QString fileEntry(int position) const = 0;  // 1-based

@@ -1,12 +1,14 @@
 #include "search/SearchRun.h"
 
 #include "platform/ErrorTrap.h"
+#include "platform/Failure.h"
 #include "search/FileName.h"
 #include "search/FileText.h"
 #include "search/Searcher.h"
 #include "search/TermListFile.h"
 
 #include <optional>
+#include <utility>
 
 namespace ferrowend {
 namespace {
@@ -17,6 +19,18 @@ constexpr int SearchForMultiple = 4;
 
 QString text(const char16_t* literal) {
   return QString::fromUtf16(literal);
+}
+
+// Reading a file: a failure names the file, since the report alone must tell which one it was.
+template <class Reading>
+void readFile(const QString& path, Reading&& reading) {
+  try {
+    std::forward<Reading>(reading)();
+  } catch (const Failure& failure) {
+    throw Failure(path + u": " + failure.description(), failure.number());
+  } catch (const std::exception& error) {
+    throw Failure(path + u": " + QString::fromLocal8Bit(error.what()));
+  }
 }
 
 }  // namespace
@@ -59,9 +73,16 @@ void SearchRun::press() {
     // An unreadable file is reported here and adds no rows. One term reads the file as it searches;
     // several terms search the same text once each, so it is read whole.
     std::optional<FileText> fileText;
-    trap.line(142, [&] {
-      fileText.emplace(
-          *path, port_.optionValue(SearchForThis) ? FileText::Reading::Streamed : FileText::Reading::Whole);
+    trap.line(UnreadableFileLine, [&] {
+      const FileText::Reading reading =
+          port_.optionValue(SearchForThis) ? FileText::Reading::Streamed : FileText::Reading::Whole;
+      readFile(*path, [&] {
+        if (open_) {
+          fileText.emplace(open_(*path), reading);
+        } else {
+          fileText.emplace(*path, reading);
+        }
+      });
     });
     searchFile(trap, *path, fileText ? &*fileText : nullptr);
   }
@@ -87,39 +108,56 @@ void SearchRun::searchFile(ErrorTrap& trap, const QString& path, FileText* fileT
   static constexpr SearchLines SingleTermLines{146, 154, 156, 160};
   static constexpr SearchLines SetLines{180, 188, 190, 194};
 
+  std::exception_ptr readFailure;
   if (trap.test(144, [&] { return port_.optionValue(SearchForThis); })) {
     QString term;
     trap.line(148, [&] { term = port_.termText(); });
-    if (fileText) searchTerm(trap, path, *fileText, term, SingleTermLines);
+    if (fileText) readFailure = searchTerm(trap, path, *fileText, term, SingleTermLines);
   } else if (trap.test(174, [&] { return port_.optionValue(SearchForMultiple); })) {
     int entries = 0;
     trap.line(176, [&] { entries = port_.setCount(); });
-    for (int k = 0; k < entries; ++k) {
+    for (int k = 0; k < entries && !readFailure; ++k) {
       QString term;
       trap.line(178, [&] { term = port_.setEntry(k); });
-      if (fileText) searchTerm(trap, path, *fileText, term, SetLines);
+      if (fileText) readFailure = searchTerm(trap, path, *fileText, term, SetLines);
     }
+  }
+  // A file read part-way is a file that cannot be read: reported where it is read, and none of its rows
+  // are kept.
+  if (readFailure) {
+    trap.line(UnreadableFileLine, [&] {
+      port_.discardRows();
+      std::rethrow_exception(readFailure);
+    });
   }
   trap.line(210, [&] { port_.commitRows(); });
 }
 
-void SearchRun::searchTerm(ErrorTrap& trap, const QString& path, FileText& fileText, const QString& term,
-                           const SearchLines& lines) {
+std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, FileText& fileText,
+                                         const QString& term, const SearchLines& lines) {
   bool ignoreCase = false;
   trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(IgnoreCase); });
   const Searcher searcher(term, ignoreCase);
   const int searchLine = ignoreCase ? lines.ignoreCaseSearch : lines.exactSearch;
-  trap.line(lines.chunkLoop, [&] {
-    fileText.forEachChunk([&](const ChunkView& chunk) {
-      trap.line(searchLine, [&] {
-        searcher.forEachMatch(chunk, [&](qsizetype position) {
-          trap.line(lines.appendRow, [&] {
-            port_.appendRow(path, chunk, LocateSnippet(chunk.size(), position, term.size()));
+  // Every statement inside the chunk loop has its own trap line, so what leaves the loop is a failure
+  // of the reading.
+  std::exception_ptr readFailure;
+  try {
+    readFile(path, [&] {
+      fileText.forEachChunk([&](const ChunkView& chunk) {
+        trap.line(searchLine, [&] {
+          searcher.forEachMatch(chunk, [&](qsizetype position) {
+            trap.line(lines.appendRow, [&] {
+              port_.appendRow(path, chunk, LocateSnippet(chunk.size(), position, term.size()));
+            });
           });
         });
       });
     });
-  });
+  } catch (...) {
+    readFailure = std::current_exception();
+  }
+  return readFailure;
 }
 
 }  // namespace ferrowend

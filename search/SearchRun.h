@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/ByteSource.h"
 #include "search/SearchPort.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
 
 namespace ferrowend {
 
@@ -10,6 +15,8 @@ inline constexpr char16_t IdleProgressText[] = u"Progress Bar";
 inline constexpr char16_t BlankTermMessage[] = u"You forgot to input search text";
 inline constexpr char16_t NoFilesMessage[] = u"No files added.";
 inline constexpr char16_t DoneMessage[] = u"Done.";
+// The line at which a file that cannot be read is reported; the report's description names the file.
+inline constexpr int UnreadableFileLine = 142;
 
 class FileText;
 class ErrorTrap;
@@ -18,7 +25,10 @@ class ErrorTrap;
 // the run notices it before its next file, after the current file's rows are in.
 class SearchRun {
  public:
-  explicit SearchRun(SearchPort& port) : port_(port) {}
+  // Opens a file of the list for reading; the default opens the file on disk.
+  using FileOpener = std::function<std::unique_ptr<ByteSource>(const QString& path)>;
+
+  explicit SearchRun(SearchPort& port, FileOpener open = {}) : port_(port), open_(std::move(open)) {}
 
   void press();
   bool stopRequested() const { return stopRequested_; }
@@ -34,10 +44,12 @@ class SearchRun {
 
   void requestStop(ErrorTrap& trap);
   void searchFile(ErrorTrap& trap, const QString& path, FileText* text);
-  void searchTerm(ErrorTrap& trap, const QString& path, FileText& text, const QString& term,
-                  const SearchLines& lines);
+  // Returns the failure that ended the reading part-way, if any.
+  std::exception_ptr searchTerm(ErrorTrap& trap, const QString& path, FileText& text, const QString& term,
+                                const SearchLines& lines);
 
   SearchPort& port_;
+  FileOpener open_;
   bool stopRequested_ = false;
 };
 

@@ -183,5 +183,21 @@ TEST_F(Form1SearchTest, HeadersCountFilesAndRowsAsTheListsChange) {
   EXPECT_EQ(ui().ListView1->header()->note(), QStringList());
 }
 
+// The window's run on files that are no regular files: each is reported by path at line 142, and the
+// run goes on to the next file.
+TEST_F(Form1SearchTest, SpecialFilesAreReportedByPathAndTheRunGoesOn) {
+  form->fileList().append(u"/dev/zero"_s);
+  form->fileList().append(files.root());
+  addFiles(1, "x");
+  QTest::keyClicks(ui().Text1, u"x"_s);
+  QTest::mouseClick(ui().button(7), Qt::LeftButton);
+  ASSERT_EQ(errors.reports.size(), 2u);
+  EXPECT_EQ(errors.reports[0].description, u"/dev/zero: Not a regular file"_s);
+  EXPECT_EQ(errors.reports[1].description, files.root() + u": Is a directory"_s);
+  EXPECT_EQ(errors.reports[1].line, 142);
+  EXPECT_EQ(form->results().size(), 1);
+  EXPECT_EQ(messages.shown, QStringList{u"Done."_s});
+}
+
 }  // namespace
 }  // namespace ferrowend

@@ -62,12 +62,20 @@ class FakeSearchPort : public SearchPort {
   }
   void clearResults() override {
     rows.clear();
+    committedRows_ = 0;
     transcript << QStringLiteral("clear");
   }
   void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) override {
     rows.push_back({file, RenderSnippet(chunk, snippet)});
   }
-  void commitRows() override { transcript << QStringLiteral("commit"); }
+  void commitRows() override {
+    committedRows_ = rows.size();
+    transcript << QStringLiteral("commit");
+  }
+  void discardRows() override {
+    rows.resize(committedRows_);
+    transcript << QStringLiteral("discard");
+  }
   int fileCount() const override { return int(files.size()); }
   QString fileEntry(int position) const override { return files.at(position - 1); }
   QString termText() const override { return term; }
@@ -77,6 +85,7 @@ class FakeSearchPort : public SearchPort {
 
  private:
   int yields_ = 0;
+  std::size_t committedRows_ = 0;
 };
 
 }  // namespace ferrowend::testing

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace ferrowend {
 namespace {
 
@@ -43,6 +47,22 @@ TEST(FileReader, MissingPathsAndFoldersFailWithThePlatformCause) {
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.description(), c.description);
       EXPECT_EQ(failure.number(), c.number);
+    }
+  }
+}
+
+// A FIFO blocked the open for ever and /dev/zero never ended: anything but a regular file is refused at
+// once, without a read.
+TEST(FileReader, SpecialFilesAreRefusedWithoutBlocking) {
+  testing::TempFiles files;
+  const QString fifo = files.path(QStringLiteral("pipe.html"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null")}) {
+    try {
+      FileReader reader(path);
+      ADD_FAILURE() << "opened " << path.toStdString();
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.description(), QStringLiteral("Not a regular file")) << path.toStdString();
     }
   }
 }

@@ -47,7 +47,26 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{"TruncatedSequenceIsSingleByte", "ab\xE2\x82", TextEncoding::SingleByte,
                      QString::fromUtf16(u"ab\u00E2\u201A")},
         DecodingCase{"FourByteSequence", "\xF0\x9F\x98\x80", TextEncoding::Utf8,
-                     QString::fromUtf16(u"\U0001F600")}),
+                     QString::fromUtf16(u"\U0001F600")},
+        // A sequence cut off by the end of a marked file once vanished: each byte is U+FFFD, as inside.
+        DecodingCase{"MarkedUtf8CutOffAtTheEndGivesReplacements",
+                     "\xEF\xBB\xBF"
+                     "a\xE2\x82",
+                     TextEncoding::Utf8, QString::fromUtf16(u"a\uFFFD\uFFFD")},
+        DecodingCase{"MarkedUtf8BrokenInsideGivesReplacements",
+                     "\xEF\xBB\xBF"
+                     "a\xE2\x82zz",
+                     TextEncoding::Utf8, QString::fromUtf16(u"a\uFFFD\uFFFDzz")},
+        DecodingCase{"Utf16LoneByteGivesAReplacement",
+                     std::string("\xFE\xFF"
+                                 "b",
+                                 3),
+                     TextEncoding::Utf16BE, QString(1, QChar(0xFFFD))},
+        DecodingCase{"Utf16OddLastByteGivesAReplacement",
+                     std::string("\xFF\xFE"
+                                 "a\0b",
+                                 5),
+                     TextEncoding::Utf16LE, QString::fromUtf16(u"a\uFFFD")}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -112,6 +112,89 @@ TEST(FileText, StreamedChunksEqualWholeChunks) {
   EXPECT_EQ(chunksOf(path, FileText::Reading::Streamed)[3].at(65535), QChar(0x20AC));
 }
 
+// Reads a file both ways and checks the chunks against the text it should give.
+void expectChunksOfText(const QString& path, const QString& text, const std::string& label) {
+  for (const auto reading : {FileText::Reading::Streamed, FileText::Reading::Whole}) {
+    const QStringList chunks = chunksOf(path, reading);
+    for (qsizetype i = 0; i + 1 < chunks.size(); ++i) ASSERT_EQ(chunks[i].size(), 65536) << label;
+    const QString joined = chunks.join(QString());
+    // The texts are long: name where they part instead of printing them.
+    qsizetype at = 0;
+    while (at < joined.size() && at < text.size() && joined[at] == text[at]) ++at;
+    ASSERT_TRUE(joined == text) << label << (reading == FileText::Reading::Whole ? " whole" : " streamed")
+                                << ": the texts part at " << at << " of " << text.size();
+  }
+}
+
+struct BorderSequence {
+  const char* name;
+  QByteArray bytes;
+  QString text;
+};
+
+// Places each sequence so that the border falls before, inside and after it, with and without text after.
+void expectSequencesAcrossBorders(const QByteArray& mark, const std::vector<BorderSequence>& sequences,
+                                  const QByteArray& unit, const QByteArray& tail, const QString& tailText) {
+  testing::TempFiles files;
+  constexpr qsizetype StepBytes = 32768;
+  for (const BorderSequence& sequence : sequences) {
+    // The decode step's border, and the chunk border (65,536 one-unit characters).
+    for (const qsizetype border : {StepBytes, 65536 * unit.size()}) {
+      for (qsizetype shift = 0; shift <= sequence.bytes.size(); shift += unit.size()) {
+        for (const bool withTail : {true, false}) {
+          const qsizetype padUnits = (border - shift) / unit.size();
+          const QByteArray bytes = mark + unit.repeated(padUnits) + sequence.bytes + (withTail ? tail : "");
+          const QString text = QString(padUnits, u'a') + sequence.text + (withTail ? tailText : QString());
+          const std::string label = std::string(sequence.name) + " border " + std::to_string(border) +
+                                    " shift " + std::to_string(shift) + (withTail ? " tail" : " end");
+          expectChunksOfText(files.write(u"border"_s, bytes), text, label);
+        }
+      }
+    }
+  }
+}
+
+// A marked UTF-8 file lost the character after a broken sequence cut by the 32,768-byte decode step:
+// the decoder kept the broken start from one step and swallowed the next character. Each sequence, valid
+// or broken, must decode as inside the text wherever a border falls, and as U+FFFD at the very end.
+TEST(FileText, MarkedUtf8SequencesCutByADecodeStepKeepTheNextCharacter) {
+  const QString r1 = QString(1, QChar(0xFFFD));
+  const std::vector<BorderSequence> sequences = {
+      {"twoByte", "\xC3\xA9", QString::fromUtf16(u"\u00E9")},
+      {"threeByte", "\xE2\x82\xAC", QString::fromUtf16(u"\u20AC")},
+      {"fourByte", "\xF0\x9F\x98\x80", QString::fromUtf16(u"\U0001F600")},
+      {"cutTwoByte", "\xC3", r1},
+      {"cutThreeByte", "\xE2\x82", r1.repeated(2)},
+      {"cutFourByte", "\xF0\x9F\x98", r1.repeated(3)},
+      {"loneContinuation", "\x80", r1},
+      {"overlong", "\xC0\xAF", r1.repeated(2)},
+      {"encodedSurrogate", "\xED\xA0\x80", r1.repeated(3)},
+      {"beyondUnicode", "\xF4\x90\x80\x80", r1.repeated(4)},
+      {"invalidLead", "\xFF", r1},
+  };
+  expectSequencesAcrossBorders("\xEF\xBB\xBF", sequences, "a", "zz", u"zz"_s);
+}
+
+TEST(FileText, Utf16PairsAndOddBytesAcrossADecodeStep) {
+  const std::vector<BorderSequence> littleEndian = {
+      {"pair", QByteArray("\x3D\xD8\x00\xDE", 4), QString::fromUtf16(u"\U0001F600")},
+      {"loneHigh", QByteArray("\x00\xD8", 2), QString(1, QChar(0xD800))},
+      {"loneLow", QByteArray("\x00\xDC", 2), QString(1, QChar(0xDC00))},
+  };
+  expectSequencesAcrossBorders("\xFF\xFE", littleEndian, QByteArray("a\0", 2), QByteArray("z\0", 2), u"z"_s);
+  const std::vector<BorderSequence> bigEndian = {
+      {"pair", QByteArray("\xD8\x3D\xDE\x00", 4), QString::fromUtf16(u"\U0001F600")},
+  };
+  expectSequencesAcrossBorders("\xFE\xFF", bigEndian, QByteArray("\0a", 2), QByteArray("\0z", 2), u"z"_s);
+  // An odd last byte is a broken unit, also alone in the last decode step (Qt kept it as state there).
+  testing::TempFiles files;
+  for (const qsizetype units : {16383, 16384}) {
+    const QByteArray bytes = QByteArray("\xFF\xFE", 2) + QByteArray("a\0", 2).repeated(units) + "b";
+    expectChunksOfText(files.write(u"odd"_s, bytes), QString(units, u'a') + QChar(0xFFFD),
+                       "odd after " + std::to_string(units));
+  }
+}
+
 TEST(FileReaders, MissingFilesAndFoldersFail) {
   testing::TempFiles files;
   EXPECT_THROW(ReadFileChunks(files.path(QStringLiteral("missing"))), Failure);

@@ -3,8 +3,14 @@
 #include "TempFiles.h"
 #include "fakes/FakeSearchPort.h"
 #include "platform/CodePage1252.h"
+#include "platform/Failure.h"
+#include "platform/FileReader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace ferrowend {
 namespace {
@@ -104,17 +110,87 @@ TEST_F(SearchRunTest, TermAcrossTheChunkBorderIsNotFound) {
   EXPECT_TRUE(port.rows.empty());
 }
 
-TEST_F(SearchRunTest, UnreadableFileIsReportedOnceAndTheRunGoesOn) {
+TEST_F(SearchRunTest, UnreadableFileIsReportedOnceAndTheReportNamesTheFile) {
   port.files = {files.path(u"missing.html"_s), file(u"b.html"_s, "hit")};
   port.setSingleTerm(u"hit"_s);
   run.press();
   ASSERT_EQ(port.reports.size(), 1u);
   EXPECT_EQ(port.reports[0].line, 142);
   EXPECT_EQ(port.reports[0].location, u"in FerrowendApp2021/08/31.Form1.PushButton7_Click "_s);
-  EXPECT_EQ(port.reports[0].description, u"No such file or directory"_s);
+  EXPECT_EQ(port.reports[0].description, port.files[0] + u": No such file or directory"_s);
   ASSERT_EQ(port.rows.size(), 1u);
   EXPECT_EQ(port.rows[0].file, port.files[1]);
   EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+}
+
+// Special files once blocked at open (a FIFO) or never ended (/dev/zero); only regular files are read.
+TEST_F(SearchRunTest, SpecialFilesAreFilesThatCannotBeReadInBothModes) {
+  const QString folder = files.root();
+  const QString hit = file(u"hit.html"_s, "hit");
+  for (const bool setMode : {false, true}) {
+    port = FakeSearchPort();
+    port.files = {u"/dev/null"_s, folder, hit};
+    if (setMode) {
+      port.setSetMode({u"hit"_s});
+    } else {
+      port.setSingleTerm(u"hit"_s);
+    }
+    run.press();
+    ASSERT_EQ(port.reports.size(), 2u) << setMode;
+    EXPECT_EQ(port.reports[0], (ErrorReport{u"/dev/null: Not a regular file"_s,
+                                            FormLocation("PushButton7_Click"), UnreadableFileLine}));
+    EXPECT_EQ(port.reports[1], (ErrorReport{folder + u": Is a directory"_s, FormLocation("PushButton7_Click"),
+                                            UnreadableFileLine}));
+    EXPECT_EQ(port.rows, (std::vector<ResultRow>{{hit, u"hit..."_s}})) << setMode;
+    EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+  }
+}
+
+// Bytes whose reading fails at the read that would pass `failAfter` bytes.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(QByteArray bytes, std::size_t failAfter) : bytes_(std::move(bytes)), failAfter_(failAfter) {}
+  std::size_t read(char* into, std::size_t size) override {
+    if (at_ + size > failAfter_) throw Failure(u"Input/output error"_s);
+    const std::size_t got = std::min(size, std::size_t(bytes_.size()) - at_);
+    std::memcpy(into, bytes_.constData() + at_, got);
+    at_ += got;
+    return got;
+  }
+  std::size_t sizeHint() const override { return std::size_t(bytes_.size()); }
+
+ private:
+  QByteArray bytes_;
+  std::size_t failAfter_;
+  std::size_t at_ = 0;
+};
+
+// A file read part-way once kept the rows found before the failure and was reported at the chunk loop.
+TEST_F(SearchRunTest, FileThatFailsPartWayAddsNoRowsAndIsReportedWhereItIsRead) {
+  // Matches in the first read block and beyond it; the read after the first block fails.
+  const QByteArray big = QByteArray("hit ").repeated(300000);
+  const QString good = file(u"good.html"_s, "hit");
+  const QString failing = files.path(u"failing.html"_s);
+  for (const bool setMode : {false, true}) {
+    port = FakeSearchPort();
+    SearchRun failingRun(port, [&](const QString& path) -> std::unique_ptr<ByteSource> {
+      if (path == failing) return std::make_unique<FailingSource>(big, 4 * 65536);
+      return std::make_unique<FileReader>(path);
+    });
+    port.files = {good, failing, good};
+    if (setMode) {
+      port.setSetMode({u"hit"_s});
+    } else {
+      port.setSingleTerm(u"hit"_s);
+    }
+    failingRun.press();
+    ASSERT_EQ(port.reports.size(), 1u) << setMode;
+    EXPECT_EQ(port.reports[0].line, UnreadableFileLine);
+    EXPECT_EQ(port.reports[0].description, failing + u": Input/output error"_s);
+    EXPECT_EQ(port.rows, (std::vector<ResultRow>{{good, u"hit..."_s}, {good, u"hit..."_s}})) << setMode;
+    EXPECT_EQ(port.transcript.count(u"commit"_s), 3);
+    EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+  }
 }
 
 TEST_F(SearchRunTest, StopDuringTheThirdYieldKeepsThatFilesRowsAndSaysNothing) {

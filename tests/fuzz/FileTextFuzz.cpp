@@ -1,0 +1,93 @@
+// The file text served chunk by chunk, read whole and read streamed, against decoding all bytes in one
+// call: the same text, in chunks of exactly 65,536 characters but the last.
+#include "FuzzCheck.h"
+#include "platform/TextDecoding.h"
+#include "search/FileText.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace ferrowend;
+
+// Bytes in memory, served as a file serves them: full reads until the end.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(char* into, std::size_t size) override {
+    const std::size_t got = std::min(size, bytes_.size() - at_);
+    std::memcpy(into, bytes_.data() + at_, got);
+    at_ += got;
+    return got;
+  }
+  std::size_t sizeHint() const override { return bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
+// The fuzz bytes land just before or on a border: the decode step (32 KiB), the chunk (65,536
+// characters), the streaming read block (256 KiB).
+constexpr std::size_t Borders[] = {0, 32768, 65536, 4 * 65536};
+
+std::string buildFile(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return std::string(reinterpret_cast<const char*>(data), size);
+  const std::uint8_t mode = data[0];
+  const std::uint8_t shift = data[1];
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+  static constexpr std::string_view Marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+  const std::string_view mark = Marks[mode & 3];
+  const bool wide = (mode & 3) >= 2;
+  std::string unit = wide ? ((mode & 3) == 2 ? std::string("a\0", 2) : std::string("\0a", 2)) : "a";
+  // Non-ASCII padding takes the unmarked file through the UTF-8 or single-byte decision early.
+  if ((mode & 0x30) == 0x10 && !wide) unit = "\xC3\xA9";
+  if ((mode & 0x30) == 0x20 && !wide) unit = "\xE9";
+  const std::size_t border = Borders[(mode >> 2) & 3];
+  const std::size_t back = shift % 8;
+  std::size_t padBytes = border > back + mark.size() ? border - back - mark.size() : 0;
+  std::string file(mark);
+  file.reserve(border + rest.size() + unit.size());
+  for (; padBytes >= unit.size(); padBytes -= unit.size()) file += unit;
+  file.append(padBytes, 'a');
+  file += rest;
+  return file;
+}
+
+QStringList chunksOf(FileText& text) {
+  QStringList chunks;
+  text.forEachChunk([&](const ChunkView& chunk) { chunks.append(chunk.mid(0, chunk.size())); });
+  return chunks;
+}
+
+void checkChunks(const QStringList& chunks, const QString& text) {
+  FUZZ_CHECK(!chunks.isEmpty());
+  for (qsizetype i = 0; i + 1 < chunks.size(); ++i) FUZZ_CHECK(chunks[i].size() == FileText::ChunkSize);
+  FUZZ_CHECK(chunks.back().size() <= FileText::ChunkSize);
+  FUZZ_CHECK(chunks.size() == 1 || !chunks.back().isEmpty());
+  FUZZ_CHECK(chunks.join(QString()) == text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string file = buildFile(data, size);
+  const QString text = DecodeFileText(file);
+
+  QStringList fromBytes;
+  ForEachChunkOfBytes(file, [&](const ChunkView& chunk) { fromBytes.append(chunk.mid(0, chunk.size())); });
+  checkChunks(fromBytes, text);
+
+  FileText whole(std::make_unique<MemorySource>(file), FileText::Reading::Whole);
+  checkChunks(chunksOf(whole), text);
+  FileText streamed(std::make_unique<MemorySource>(file), FileText::Reading::Streamed);
+  checkChunks(chunksOf(streamed), text);
+  return 0;
+}
