@@ -52,6 +52,7 @@ void Form1::wireControls() {
   connect(ui_.button(14), &QPushButton::clicked, this, [this] { PushButton14_Click(); });
   connect(ui_.button(15), &QPushButton::clicked, this, [this] { PushButton15_Click(); });
   connect(ui_.button(16), &QPushButton::clicked, this, [this] { PushButton16_Click(); });
+  wireOutputButtons();
 
   // An option's click handler runs when it becomes selected, by the user or by code.
   auto onSelected = [this](QRadioButton* button, auto handler) {

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev libglib2.0-dev
   ripgrep hyperfine grep jq time
   xvfb xauth xdotool imagemagick xclip x11-utils
   fonts-liberation fonts-dejavu-core

@@ -2,6 +2,7 @@
 
 #include "TempFiles.h"
 #include "app/Form1.h"
+#include "fakes/FakeOutputs.h"
 #include "fakes/FakeServices.h"
 #include "platform/PosixFileSystem.h"
 
@@ -28,12 +29,16 @@ class Form1Fixture : public ::testing::Test {
   FakeFolderPicker folderPicker;
   RecordingLauncher launcher;
   FixedRandom random;
+  FakeClipboard clipboard;
+  FakeSpreadsheet spreadsheet;
+  RecordingEditor editor;
   TempFiles files;
   std::unique_ptr<Form1> form;
 
   Form1& start(const QString& programFolder = QString()) {
     form = std::make_unique<Form1>(Form1Services{settings, messages, errors, prompts, dialog, fileSystem,
-                                                 folderPicker, launcher, random, programFolder});
+                                                 folderPicker, launcher, random, programFolder, clipboard,
+                                                 spreadsheet, editor});
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;
