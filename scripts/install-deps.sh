@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package Ferrowend needs to build, run, test and benchmark.
 # Idempotent: packages already present are left alone, and apt is only asked when one is missing.
+# With --desktop it adds what a user's desktop has beside the program: LibreOffice Calc, which shows the
+# exported workbooks (a large download that the tests do without).
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   python3-openpyxl
 )
+if [ "${1:-}" = --desktop ]; then packages+=(libreoffice-calc); fi
 
 missing=()
 for p in "${packages[@]}"; do
