@@ -57,6 +57,7 @@ void Form1::wireControls() {
   connect(ui_.button(14), &QPushButton::clicked, this, [this] { PushButton14_Click(); });
   connect(ui_.button(15), &QPushButton::clicked, this, [this] { PushButton15_Click(); });
   connect(ui_.button(16), &QPushButton::clicked, this, [this] { PushButton16_Click(); });
+  wireOutputButtons();
 
   // Every click runs the option's handler, also on an option already selected; code selects through
   // selectOption.

@@ -35,11 +35,16 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
 
   void PushButton1_Click();
   void PushButton2_Click();
+  void PushButton3_Click();
+  void PushButton4_Click();
   void PushButton5_Click();
   void PushButton6_Click();
   void PushButton7_Click();
+  void PushButton8_Click();
   void PushButton9_Click();
+  void PushButton11_Click();
   void PushButton12_Click() { AddTermSet(termSetServices()); }
+  void PushButton13_Click();
   void PushButton14_Click() { RemoveTermSet(termSetServices()); }
   void PushButton15_Click() { ClearTermSets(termSetServices()); }
   void PushButton16_Click() { LoadTermSets(termSetServices()); }
@@ -65,6 +70,9 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void writeOptionPair(const char16_t* firstKey, QRadioButton* first, const char16_t* secondKey,
                        QRadioButton* second);
   void wireControls();
+  void wireOutputButtons();
+  template <class Handler>
+  void runOutput(Handler handler);
   void pointerMovedOver(QObject* watched);
   static bool movedOverChild(QObject* watched, const QMouseEvent* event);
   int selectedFilePosition() const;

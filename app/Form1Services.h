@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/Clipboard.h"
 #include "platform/CommonDialog.h"
+#include "platform/Editor.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderPicker.h"
@@ -9,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/RandomSource.h"
 #include "platform/SettingsStore.h"
+#include "platform/Spreadsheet.h"
 
 #include <QString>
 
@@ -30,6 +33,10 @@ struct Form1Services {
   QString programFolder;
   // Where start-up hands the application title: the boxes that give no title of their own show it.
   std::function<void(const QString&)> setApplicationTitle;
+  Clipboard& clipboard;
+  Spreadsheet& spreadsheet;
+  Editor& editor;
+  qsizetype sheetRowLimit = 0;  // rows a sheet holds; 0: a real sheet's
 };
 
 }  // namespace ferrowend

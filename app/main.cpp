@@ -1,5 +1,8 @@
 #include "app/Form1.h"
+#include "platform/DesktopSpreadsheet.h"
+#include "platform/GioEditor.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/QtClipboard.h"
 #include "platform/QtCommonDialog.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtFolderPicker.h"
@@ -21,11 +24,16 @@ int main(int argc, char** argv) {
   ferrowend::QtFolderPicker folderPicker;
   ferrowend::QtLauncher launcher;
   ferrowend::SystemRandomSource random;
+  ferrowend::QtClipboard clipboard;
+  ferrowend::DesktopSpreadsheet spreadsheet;
+  ferrowend::GioEditor editor;
   ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, fileSystem, folderPicker, launcher,
-                         random, QCoreApplication::applicationDirPath(), [&](const QString& title) {
+                         random, QCoreApplication::applicationDirPath(),
+                         [&](const QString& title) {
                            dialogs.setTitle(title);
                            prompts.setTitle(title);
-                         }});
+                         },
+                         clipboard, spreadsheet, editor});
   dialogs.setOwner(&form);
   prompts.setOwner(&form);
   dialog.setOwner(&form);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package Ferrowend needs to build, run, test and benchmark.
 # Idempotent: packages already present are left alone, and apt is only asked when one is missing.
+# With --desktop it adds what a user's desktop has beside the program: LibreOffice Calc, which shows the
+# exported workbooks (a large download that the tests do without).
 set -euo pipefail
 
 packages=(
@@ -8,12 +10,13 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev libglib2.0-dev
   ripgrep hyperfine grep jq time
   xvfb xauth xdotool imagemagick xclip x11-utils
   fonts-liberation fonts-dejavu-core
   python3-openpyxl
 )
+if [ "${1:-}" = --desktop ]; then packages+=(libreoffice-calc); fi
 
 missing=()
 for p in "${packages[@]}"; do

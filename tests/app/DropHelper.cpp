@@ -3,6 +3,7 @@
 // "report" line. Run as another user by the drop tests, where the real file system refuses things.
 #include "DragAndDrop.h"
 #include "app/Form1.h"
+#include "fakes/FakeOutputs.h"
 #include "fakes/FakeServices.h"
 #include "platform/PosixFileSystem.h"
 
@@ -28,8 +29,11 @@ int main(int argc, char** argv) {
   FakeFolderPicker folderPicker;
   RecordingLauncher launcher;
   FixedRandom random;
+  FakeClipboard clipboard;
+  FakeSpreadsheet spreadsheet;
+  RecordingEditor editor;
   ferrowend::Form1 form({settings, messages, errors, prompts, dialog, fileSystem, folderPicker, launcher,
-                         random, QString(), [](const QString&) {}});
+                         random, QString(), [](const QString&) {}, clipboard, spreadsheet, editor});
   form.show();
   QMimeData data;
   data.setUrls(urls);

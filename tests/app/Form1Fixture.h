@@ -2,6 +2,7 @@
 
 #include "TempFiles.h"
 #include "app/Form1.h"
+#include "fakes/FakeOutputs.h"
 #include "fakes/FakeServices.h"
 #include "platform/PosixFileSystem.h"
 
@@ -29,6 +30,9 @@ class Form1Fixture : public ::testing::Test {
   FakeFolderPicker folderPicker;
   RecordingLauncher launcher;
   FixedRandom random;
+  FakeClipboard clipboard;
+  FakeSpreadsheet spreadsheet;
+  RecordingEditor editor;
   TempFiles files;
   QString applicationTitle;
   std::unique_ptr<Form1> form;
@@ -36,7 +40,8 @@ class Form1Fixture : public ::testing::Test {
   Form1& start(const QString& programFolder = QString()) {
     form = std::make_unique<Form1>(
         Form1Services{settings, messages, errors, prompts, dialog, *fileSystemInUse, folderPicker, launcher,
-                      random, programFolder, [this](const QString& title) { applicationTitle = title; }});
+                      random, programFolder, [this](const QString& title) { applicationTitle = title; },
+                      clipboard, spreadsheet, editor});
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;

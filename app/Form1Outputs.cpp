@@ -1,0 +1,61 @@
+#include "app/Form1.h"
+#include "app/ResultsModelTable.h"
+#include "output/OutputButtons.h"
+#include "output/Pacer.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace ferrowend {
+
+void Form1::wireOutputButtons() {
+  connect(ui_.button(3), &QPushButton::clicked, this, [this] { PushButton3_Click(); });
+  connect(ui_.button(4), &QPushButton::clicked, this, [this] { PushButton4_Click(); });
+  connect(ui_.button(8), &QPushButton::clicked, this, [this] { PushButton8_Click(); });
+  connect(ui_.button(11), &QPushButton::clicked, this, [this] { PushButton11_Click(); });
+  connect(ui_.button(13), &QPushButton::clicked, this, [this] { PushButton13_Click(); });
+}
+
+template <class Handler>
+void Form1::runOutput(Handler handler) {
+  // Closing the window while an output serves it ends the program, as during a search.
+  ++yieldingWork_;
+  const std::unique_ptr<int, void (*)(int*)> done(&yieldingWork_, [](int* depth) { --*depth; });
+  const ResultsModelTable table(results_);
+  const OutputServices services{
+      table, services_.messages, services_.errors, services_.dialog, services_.clipboard,
+      services_.spreadsheet, services_.editor,
+      // Output loops yield once per cell; the window is served at least every 30 ms.
+      ServeEvery(std::chrono::milliseconds(10), [] { QCoreApplication::processEvents(); }),
+      [this](Pointer pointer) { setPointer(pointer); },
+      [this]() -> std::optional<qsizetype> {
+        const QModelIndexList selected = ui_.ListView2->selectionModel()->selectedRows();
+        if (selected.isEmpty()) return std::nullopt;
+        return selected.first().row();
+      },
+      services_.sheetRowLimit};
+  handler(services);
+}
+
+void Form1::PushButton3_Click() {
+  runOutput(OpenSelectedFile);
+}
+
+void Form1::PushButton4_Click() {
+  runOutput(SaveResultsAsTextFile);
+}
+
+void Form1::PushButton8_Click() {
+  runOutput(CopyResultsToClipboard);
+}
+
+void Form1::PushButton11_Click() {
+  runOutput(OpenAllFiles);
+}
+
+void Form1::PushButton13_Click() {
+  runOutput(SaveResultsAsExcelFile);
+}
+
+}  // namespace ferrowend

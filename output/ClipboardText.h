@@ -1,0 +1,42 @@
+#pragma once
+
+#include "output/ResultsTable.h"
+#include "platform/Clipboard.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <vector>
+
+namespace ferrowend {
+
+// The clipboard text of the ticked rows: cells padded with spaces to their column's widest cell over all
+// rows, one TAB between cells, the last cell unpadded and without trailing spaces, CR LF after each line.
+// Built as UTF-8; the span of every cell is kept so that the same rows can be given as an HTML table.
+struct ClipboardText {
+  struct Span {
+    quint32 offset;
+    quint32 size;
+  };
+  QByteArray utf8;
+  int columns = 0;
+  std::vector<Span> cells;  // ticked rows only, `columns` per row; none past 4 GiB of text
+};
+
+// Widths in UTF-16 code units, column 0 first; serves the window once per cell.
+std::vector<qsizetype> MeasureColumnWidths(const ResultsTable& table, const Serve& serve);
+ClipboardText RenderTickedRows(const ResultsTable& table, const std::vector<qsizetype>& widths,
+                               const Serve& serve);
+// One <tr> per ticked row, one <td> per column, every text escaped.
+QByteArray ClipboardHtml(const ClipboardText& text);
+
+// Puts the ticked rows on the clipboard; does nothing when the table has no rows.
+void CopyListViewToClipboard(const ResultsTable& table, Clipboard& clipboard, const Serve& serve);
+
+// Each tries up to 1000 times; a clipboard that stays busy is given up silently.
+void ClipboardClear(Clipboard& clipboard);
+bool ClipboardSetText(Clipboard& clipboard, const QByteArray& utf8Text, std::function<QByteArray()> html);
+
+inline constexpr int ClipboardAttempts = 1000;
+
+}  // namespace ferrowend

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "output/ResultsTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+namespace ferrowend {
+
+// The results text file's layout: a caption line of the columns whose first-row cell is not empty, then
+// one line per row; every non-empty cell is followed by a TAB, every line by CR LF; nothing is padded,
+// quoted or escaped. `write` receives the text piece by piece; the window is served once per caption
+// cell, once per row and once per cell.
+void ForEachResultsTextPiece(const ResultsTable& table, const Serve& serve,
+                             const std::function<void(QStringView)>& write);
+
+// Writes every row of the table to the file, replacing it whole: Windows-1252 when every character has a
+// code there, else UTF-8 with a byte-order mark. An empty table writes nothing. Throws Failure; a file
+// that could not be written keeps its old content.
+void SaveListViewAsText(const ResultsTable& table, const QString& path, const Serve& serve);
+
+// Replaces the file's content with these bytes through a temporary file renamed over it.
+void WriteTextFile(const QByteArray& bytes, const QString& path);
+
+}  // namespace ferrowend

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "output/ResultsTable.h"
+#include "platform/Clipboard.h"
+#include "platform/Editor.h"
+#include "platform/Failure.h"
+#include "platform/Spreadsheet.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace ferrowend::testing {
+
+// A results table of plain rows: {cells..., ticked}; reading a missing row fails as the real one does.
+class FakeTable : public ResultsTable {
+ public:
+  struct Row {
+    QStringList cells;
+    bool ticked = false;
+  };
+  QStringList captions{QStringLiteral("File"), QStringLiteral("Value")};
+  std::vector<Row> rows;
+
+  int columnCount() const override { return static_cast<int>(captions.size()); }
+  QString caption(int column) const override { return captions.at(column); }
+  qsizetype rowCount() const override { return static_cast<qsizetype>(rows.size()); }
+  QString cell(qsizetype row, int column) const override { return at(row).cells.value(column); }
+  bool ticked(qsizetype row) const override { return at(row).ticked; }
+
+ private:
+  const Row& at(qsizetype row) const {
+    if (row < 0 || row >= rowCount()) throw Failure(QStringLiteral("Index out of bounds"));
+    return rows[static_cast<std::size_t>(row)];
+  }
+};
+
+// Keeps every operation as text; the first `busyAttempts` attempts fail as a busy clipboard does.
+class FakeClipboard : public Clipboard {
+ public:
+  int busyAttempts = 0;
+  int clearAttempts = 0;
+  int setAttempts = 0;
+  QStringList operations;
+  std::optional<QByteArray> text;
+  std::function<QByteArray()> html;
+
+  bool clear() override {
+    ++clearAttempts;
+    if (busy()) return false;
+    operations << QStringLiteral("clear");
+    text = QByteArray();
+    html = nullptr;
+    return true;
+  }
+  bool setText(const QByteArray& utf8Text, std::function<QByteArray()> htmlForm) override {
+    ++setAttempts;
+    if (busy()) return false;
+    operations << QStringLiteral("set");
+    text = utf8Text;
+    html = std::move(htmlForm);
+    return true;
+  }
+
+ private:
+  bool busy() { return busyAttempts-- > 0; }
+};
+
+// A workbook in memory: each sheet's widths and its cells as "row,column=text".
+class RecordingWorkbook : public Workbook {
+ public:
+  struct Sheet {
+    std::vector<double> widths;
+    QStringList cells;
+  };
+  std::vector<Sheet>* sheets;
+  bool* closed;
+  bool failClose = false;
+
+  RecordingWorkbook(std::vector<Sheet>* into, bool* closedFlag) : sheets(into), closed(closedFlag) {}
+  void addSheet(const std::vector<double>& widths) override { sheets->push_back({widths, {}}); }
+  void writeText(int row, int column, const QString& text) override {
+    sheets->back().cells << QString::number(row) + u',' + QString::number(column) + u'=' + text;
+  }
+  void close() override {
+    if (failClose) throw Failure(QStringLiteral("No space left on device"));
+    *closed = true;
+  }
+  QString path() const override { return QStringLiteral("/private/Results-1.xlsx"); }
+};
+
+class FakeSpreadsheet : public Spreadsheet {
+ public:
+  bool installed = true;
+  bool failProbe = false;
+  bool failNewWorkbook = false;
+  bool failClose = false;
+  int probes = 0;
+  std::vector<RecordingWorkbook::Sheet> sheets;
+  bool closed = false;
+  QStringList opened;
+
+  bool isInstalled() override {
+    ++probes;
+    if (failProbe) throw Failure(QStringLiteral("ActiveX component can't create object"));
+    return installed;
+  }
+  std::unique_ptr<Workbook> newWorkbook() override {
+    if (failNewWorkbook) throw Failure(QStringLiteral("Permission denied"), 70);
+    auto workbook = std::make_unique<RecordingWorkbook>(&sheets, &closed);
+    workbook->failClose = failClose;
+    return workbook;
+  }
+  void open(const QString& path) override { opened << path; }
+};
+
+class RecordingEditor : public Editor {
+ public:
+  QStringList opened;
+  void open(const QString& path) override { opened << path; }
+};
+
+}  // namespace ferrowend::testing
