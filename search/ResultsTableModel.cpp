@@ -77,7 +77,8 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::CheckStateRole && index.column() == FileColumn) {
     return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
   }
-  if (role == MatchSpanRole && index.column() == ValueColumn) return QVariant::fromValue(match(index.row()));
+  if (role == MatchSpanRole && index.column() == ValueColumn)
+    return QVariant::fromValue(matchSpan(index.row()));
   return {};
 }
 
@@ -168,7 +169,7 @@ bool ResultsTableModel::ticked(qsizetype i) const {
   return record(i).bits & TickedBit;
 }
 
-TextSpan ResultsTableModel::match(qsizetype i) const {
+TextSpan ResultsTableModel::matchSpan(qsizetype i) const {
   const Record& r = record(i);
   const qsizetype length = (r.place >> (OffsetBits + MatchBits)) & MatchMask;
   if (length == 0) return {};

@@ -45,7 +45,7 @@ class ResultsTableModel : public QAbstractTableModel {
   QString file(qsizetype i) const;
   QString value(qsizetype i) const;
   bool ticked(qsizetype i) const;
-  TextSpan match(qsizetype i) const;  // within value(i)
+  TextSpan matchSpan(qsizetype i) const;  // within value(i)
 
  private:
   struct Record {

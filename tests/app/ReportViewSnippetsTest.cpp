@@ -184,7 +184,7 @@ TEST_F(SnippetDelegateTest, RowTooltipShowsTheWholePathAndValue) {
     const QRect cell = view.visualRect(model.index(0, column));
     QHelpEvent help(QEvent::ToolTip, cell.center(), view.viewport()->mapToGlobal(cell.center()));
     QCoreApplication::sendEvent(view.viewport(), &help);
-    EXPECT_EQ(QToolTip::text(), SnippetToolTip(model.file(0), model.value(0), model.match(0))) << column;
+    EXPECT_EQ(QToolTip::text(), SnippetToolTip(model.file(0), model.value(0), model.matchSpan(0))) << column;
     QToolTip::hideText();
   }
 }

@@ -8,16 +8,20 @@ FERROWEND_ARTIFACTS=$2
 source "$(dirname "$0")/XvfbSession.sh"
 
 settings="$XDG_CONFIG_HOME/Parvolen.conf"
-# Waits until the settings file holds LINE exactly.
-wait_for_setting() {
-  for _ in $(seq 50); do
-    grep -qxF "$1" "$settings" 2>/dev/null && return 0
+# Waits until grep, given its arguments, finds them in the settings file (a slow build takes a while to store
+# a long list); fails after the wait.
+wait_for_settings_grep() {
+  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    grep -q "$@" "$settings" 2>/dev/null && return 0
     sleep 0.1
   done
-  echo "the settings file does not hold '$1':"
+  echo "the settings file does not match grep $*:"
   cat "$settings"
   exit 1
 }
+# Waits until the settings file holds LINE exactly.
+wait_for_setting() { wait_for_settings_grep -xF "$1"; }
 
 # A long run in set mode: each page is searched once for every term.
 pages="$WORK/pages"
@@ -51,7 +55,7 @@ sleep 0.3
 xdotool type --delay 10 "$terms"
 xdotool key Return
 wait_until_gone 'Load List(s) - Hold Ctrl to select multiple list files'
-grep -q '^FindSets=::red::Q00001::Q00002' "$settings" || { echo "the list file was not loaded"; exit 1; }
+wait_for_settings_grep '^FindSets=::red::Q00001::Q00002'
 
 click_at 400 166                          # "Add All HTML File(s) In Folder"
 wait_for_title 'Please select folder:' >/dev/null

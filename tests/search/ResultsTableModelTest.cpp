@@ -215,7 +215,7 @@ TEST(ResultsTableModel, ManyRowsKeepTheirOwnTextAcrossStorageBlocks) {
     const ResultRow expected{fileOf(i), (i % 2 == 1 ? u"..."_s : QString()) + textOf(i) + u"..."_s,
                              i == Rows - 1};
     ASSERT_EQ(model.row(i), expected) << i;
-    ASSERT_EQ(model.match(i), (TextSpan{(i % 2 == 1 ? 3 : 0) + i % 5, i % 3 + 1})) << i;
+    ASSERT_EQ(model.matchSpan(i), (TextSpan{(i % 2 == 1 ? 3 : 0) + i % 5, i % 3 + 1})) << i;
   }
 }
 
