@@ -1,60 +1,111 @@
 #include "output/ClipboardText.h"
 
+#include <QStringEncoder>
+
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace ferrowend {
+namespace {
 
-std::vector<qsizetype> MeasureColumnWidths(const ResultsTable& table, const Serve& serve) {
-  const int columns = table.columnCount();
-  const qsizetype rows = table.rowCount();
-  std::vector<qsizetype> widths;
-  widths.reserve(static_cast<std::size_t>(columns));
-  for (int c = 0; c < columns; ++c) {
-    qsizetype widest = 0;
-    for (qsizetype r = 0; r < rows; ++r) {
-      serve();
-      widest = std::max(widest, table.cell(r, c).size());
-    }
-    widths.push_back(widest);
-  }
-  return widths;
+// Never less than the UTF-8 size: a surrogate counts 3 bytes, its pair or the '?' of a lone one fewer.
+qsizetype Utf8Bound(QStringView text) {
+  qsizetype bytes = text.size();
+  const char16_t* units = text.utf16();
+  for (qsizetype i = 0; i < text.size(); ++i) bytes += (units[i] >= 0x80) + (units[i] >= 0x800);
+  return bytes;
 }
 
-ClipboardText RenderTickedRows(const ResultsTable& table, const std::vector<qsizetype>& widths,
-                               const Serve& serve) {
+// Grows the buffer only when a cell is longer than measured (the table changed while being served).
+char* Room(QByteArray& buffer, qsizetype used, qsizetype needed) {
+  if (buffer.size() - used < needed) buffer.resize(std::max(2 * buffer.size(), used + needed));
+  return buffer.data() + used;
+}
+
+// QString::toUtf8 writes a lone surrogate as '?', the encoder as U+FFFD; the text keeps the former, which
+// is never longer.
+char* AsToUtf8(QStringEncoder& encoder, char* at, const QString& cell) {
+  encoder.resetState();
+  const QByteArray utf8 = cell.toUtf8();
+  std::memcpy(at, utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  return at + utf8.size();
+}
+
+}  // namespace
+
+ClipboardLayout MeasureClipboardText(const ResultsTable& table, const Serve& serve) {
+  const int columns = table.columnCount();
+  const qsizetype rows = table.rowCount();
+  ClipboardLayout layout;
+  layout.widths.assign(static_cast<std::size_t>(columns), 0);
+  std::vector<qsizetype> tickedUnits(static_cast<std::size_t>(columns), 0);
+  qsizetype tickedBytes = 0;
+  for (qsizetype r = 0; r < rows; ++r) {
+    const bool ticked = table.ticked(r);
+    layout.tickedRows += ticked;
+    for (int c = 0; c < columns; ++c) {
+      serve();
+      const QString cell = table.cell(r, c);
+      qsizetype& width = layout.widths[static_cast<std::size_t>(c)];
+      width = std::max(width, cell.size());
+      if (!ticked) continue;
+      tickedUnits[static_cast<std::size_t>(c)] += cell.size();
+      tickedBytes += Utf8Bound(cell);
+    }
+  }
+  // Padding of every cell but the last, a TAB after it, CR LF per row.
+  qsizetype bound = tickedBytes + layout.tickedRows * 2;
+  for (int c = 0; c + 1 < columns; ++c) {
+    const auto at = static_cast<std::size_t>(c);
+    bound += layout.tickedRows * (layout.widths[at] + 1) - tickedUnits[at];
+  }
+  const qsizetype longest = columns > 0 ? *std::max_element(layout.widths.begin(), layout.widths.end()) : 0;
+  // Lets the encoder be handed room for its worst case (3 bytes a unit) even at the last cell.
+  layout.sizeBound = bound + 3 * longest + 16;
+  return layout;
+}
+
+ClipboardText RenderTickedRows(const ResultsTable& table, const ClipboardLayout& layout, const Serve& serve) {
   ClipboardText out;
   out.columns = table.columnCount();
   const qsizetype rows = table.rowCount();
+  out.utf8 = QByteArray(layout.sizeBound, Qt::Uninitialized);
+  out.cellEnds.reserve(static_cast<std::size_t>(layout.tickedRows * out.columns));
+  QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  qsizetype used = 0;
   for (qsizetype r = 0; r < rows; ++r) {
     serve();
     if (!table.ticked(r)) continue;
-    const std::size_t firstCell = out.cells.size();
+    const std::size_t firstCell = out.cellEnds.size();
     for (int c = 0; c < out.columns; ++c) {
       serve();
       const QString cell = table.cell(r, c);
-      const qsizetype width = widths.at(static_cast<std::size_t>(c));
-      const qsizetype start = out.utf8.size();
-      out.utf8.append(cell.toUtf8());
-      out.cells.push_back({static_cast<quint32>(start), static_cast<quint32>(out.utf8.size() - start)});
+      const bool last = c + 1 == out.columns;
       // A cell that grew while the window was served is written whole, unpadded.
-      if (width > cell.size()) out.utf8.append(width - cell.size(), ' ');
-      out.utf8.append('\t');
+      const qsizetype padding =
+          last ? 0 : std::max<qsizetype>(0, layout.widths.at(std::size_t(c)) - cell.size());
+      char* at = Room(out.utf8, used, encoder.requiredSpace(cell.size()) + padding + 1);
+      char* end = encoder.appendToBuffer(at, cell);
+      if (encoder.hasError()) end = AsToUtf8(encoder, at, cell);
+      used += end - at;
+      out.cellEnds.push_back(static_cast<quint32>(used));
+      if (last) break;
+      std::memset(end, ' ', static_cast<std::size_t>(padding));
+      end[padding] = '\t';
+      used += padding + 1;
     }
-    if (out.columns > 0) out.utf8.chop(1);
-    qsizetype end = out.utf8.size();
-    while (end > 0 && out.utf8.at(end - 1) == ' ') --end;
-    out.utf8.truncate(end);
     // Only the last cell can lose its trailing spaces: a TAB stops the trimming before it.
-    for (std::size_t i = firstCell; i < out.cells.size(); ++i) {
-      ClipboardText::Span& span = out.cells[i];
-      span.size = static_cast<quint32>(std::clamp<qsizetype>(end - span.offset, 0, span.size));
-    }
-    out.utf8.append("\r\n");
+    const char* text = out.utf8.constData();
+    while (used > 0 && text[used - 1] == ' ') --used;
+    for (std::size_t i = firstCell; i < out.cellEnds.size(); ++i)
+      out.cellEnds[i] = static_cast<quint32>(std::min<qsizetype>(out.cellEnds[i], used));
+    std::memcpy(Room(out.utf8, used, 2), "\r\n", 2);
+    used += 2;
   }
-  // Spans count in 32 bits; a text past that has no HTML form.
-  if (out.utf8.size() > std::numeric_limits<quint32>::max())
-    std::vector<ClipboardText::Span>().swap(out.cells);
+  out.utf8.truncate(used);
+  // Ends count in 32 bits; a text past that has no HTML form.
+  if (used > std::numeric_limits<quint32>::max()) std::vector<quint32>().swap(out.cellEnds);
   return out;
 }
 
@@ -62,15 +113,26 @@ QByteArray ClipboardHtml(const ClipboardText& text) {
   QByteArray html =
       "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"></head>"
       "<body><table>\n";
-  for (std::size_t i = 0; i < text.cells.size(); ++i) {
-    const bool rowStart = text.columns > 0 && i % static_cast<std::size_t>(text.columns) == 0;
+  const auto columns = static_cast<std::size_t>(text.columns);
+  const char* utf8 = text.utf8.constData();
+  for (std::size_t i = 0; i < text.cellEnds.size(); ++i) {
+    const bool rowStart = i % columns == 0;
+    // A row starts after the CR LF of the one before; a cell after the first TAB past the one before it,
+    // as only spaces pad a cell.
+    qsizetype start = 0;
+    if (i > 0 && rowStart) start = text.cellEnds[i - 1] + 2;
+    if (!rowStart) {
+      const qsizetype previous = text.cellEnds[i - 1];
+      start = static_cast<const char*>(
+                  std::memchr(utf8 + previous, '\t', std::size_t(text.utf8.size() - previous))) -
+              utf8 + 1;
+    }
     if (rowStart) html.append("<tr>");
-    const ClipboardText::Span& span = text.cells[i];
-    QString cell = QString::fromUtf8(text.utf8.constData() + span.offset, span.size).toHtmlEscaped();
+    QString cell = QString::fromUtf8(utf8 + start, text.cellEnds[i] - start).toHtmlEscaped();
     cell.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     cell.replace(u'\r', QStringLiteral("<br>")).replace(u'\n', QStringLiteral("<br>"));
     html.append("<td>").append(cell.toUtf8()).append("</td>");
-    if ((i + 1) % static_cast<std::size_t>(text.columns) == 0) html.append("</tr>\n");
+    if ((i + 1) % columns == 0) html.append("</tr>\n");
   }
   html.append("</table></body></html>\n");
   return html;
@@ -78,11 +140,12 @@ QByteArray ClipboardHtml(const ClipboardText& text) {
 
 void CopyListViewToClipboard(const ResultsTable& table, Clipboard& clipboard, const Serve& serve) {
   if (table.rowCount() == 0) return;
-  const std::vector<qsizetype> widths = MeasureColumnWidths(table, serve);
-  auto text = std::make_shared<ClipboardText>(RenderTickedRows(table, widths, serve));
+  const ClipboardLayout layout = MeasureClipboardText(table, serve);
+  auto text = std::make_shared<const ClipboardText>(RenderTickedRows(table, layout, serve));
   ClipboardClear(clipboard);
   std::function<QByteArray()> html;
-  if (!text->cells.empty()) html = [text] { return ClipboardHtml(*text); };
+  if (!text->cellEnds.empty()) html = [text] { return ClipboardHtml(*text); };
+  // The clipboard shares the text's one buffer with the HTML form; nothing is copied.
   ClipboardSetText(clipboard, text->utf8, std::move(html));
 }
 

@@ -12,21 +12,25 @@ namespace ferrowend {
 
 // The clipboard text of the ticked rows: cells padded with spaces to their column's widest cell over all
 // rows, one TAB between cells, the last cell unpadded and without trailing spaces, CR LF after each line.
-// Built as UTF-8; the span of every cell is kept so that the same rows can be given as an HTML table.
+// Built as UTF-8; where each cell ends is kept so that the same rows can be given as an HTML table.
 struct ClipboardText {
-  struct Span {
-    quint32 offset;
-    quint32 size;
-  };
   QByteArray utf8;
   int columns = 0;
-  std::vector<Span> cells;  // ticked rows only, `columns` per row; none past 4 GiB of text
+  std::vector<quint32> cellEnds;  // ticked rows only, `columns` per row; none past 4 GiB of text
 };
 
-// Widths in UTF-16 code units, column 0 first; serves the window once per cell.
-std::vector<qsizetype> MeasureColumnWidths(const ResultsTable& table, const Serve& serve);
-ClipboardText RenderTickedRows(const ResultsTable& table, const std::vector<qsizetype>& widths,
-                               const Serve& serve);
+// What the rendering needs from a first pass over every row: each column's width in UTF-16 code units,
+// column 0 first, and a size the text cannot exceed, so it is built in one buffer without growing.
+struct ClipboardLayout {
+  std::vector<qsizetype> widths;
+  qsizetype tickedRows = 0;
+  qsizetype sizeBound = 0;
+};
+
+// Serves the window once per cell.
+ClipboardLayout MeasureClipboardText(const ResultsTable& table, const Serve& serve);
+// Serves the window once per row and once per ticked cell.
+ClipboardText RenderTickedRows(const ResultsTable& table, const ClipboardLayout& layout, const Serve& serve);
 // One <tr> per ticked row, one <td> per column, every text escaped.
 QByteArray ClipboardHtml(const ClipboardText& text);
 

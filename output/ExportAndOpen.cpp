@@ -1,6 +1,7 @@
 #include "output/DistinctFiles.h"
 #include "output/OutputButtons.h"
 #include "output/SheetLayout.h"
+#include "output/WorkerWorkbook.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Failure.h"
 
@@ -30,7 +31,10 @@ void SaveResultsAsExcelFile(const OutputServices& services) {
   }
   trap.line(106, [&] { services.setPointer(Pointer::Busy); });
   std::unique_ptr<Workbook> workbook;
-  trap.line(108, [&] { workbook = services.spreadsheet.newWorkbook(); });
+  // Written on a worker: the window thread reads the table and stays served while the file is zipped.
+  trap.line(108, [&] {
+    workbook = std::make_unique<WorkerWorkbook>(services.spreadsheet.newWorkbook(), services.serve);
+  });
   // A workbook that could not be made was reported once; the steps that fill and show it are skipped.
   if (workbook) {
     const qsizetype limit = services.sheetRowLimit > 0 ? services.sheetRowLimit : SheetRowLimit;

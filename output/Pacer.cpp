@@ -2,21 +2,25 @@
 
 #include <memory>
 
+#include <time.h>
+
 namespace ferrowend {
+namespace {
+
+std::chrono::nanoseconds CoarseNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+}  // namespace
 
 Serve ServeEvery(std::chrono::milliseconds interval, std::function<void()> serve) {
-  using Clock = std::chrono::steady_clock;
-  struct State {
-    unsigned calls = 0;
-    Clock::time_point last = Clock::now();
-  };
-  auto state = std::make_shared<State>();
-  return [state, interval, serve = std::move(serve)] {
-    if (++state->calls % 256 != 0) return;
-    const Clock::time_point now = Clock::now();
-    if (now - state->last < interval) return;
+  auto last = std::make_shared<std::chrono::nanoseconds>(CoarseNow());
+  return [last, interval, serve = std::move(serve)] {
+    if (CoarseNow() - *last < interval) return;
     serve();
-    state->last = Clock::now();
+    *last = CoarseNow();
   };
 }
 

@@ -3,6 +3,9 @@
 #include "platform/Failure.h"
 
 #include <QFile>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 #include <xlsxwriter.h>
 
@@ -43,8 +46,19 @@ void XlsxWorkbook::addSheet(const std::vector<double>& widths) {
 
 void XlsxWorkbook::writeText(int row, int column, const QString& text) {
   if (!sheet_) throw Failure(QStringLiteral("The workbook has no sheet"));
+  // Encoded into one reused buffer: a million cells need no million allocations.
+  QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  const qsizetype needed = encoder.requiredSpace(text.size()) + 1;
+  if (utf8_.size() < needed) utf8_.resize(needed);
+  char* end = encoder.appendToBuffer(utf8_.data(), text);
+  // A lone surrogate is written as toUtf8 writes it ('?', never longer than the encoder's U+FFFD).
+  if (encoder.hasError()) {
+    const QByteArray utf8 = text.toUtf8();
+    end = std::copy(utf8.begin(), utf8.end(), utf8_.data());
+  }
+  *end = '\0';
   Check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               text.toUtf8().constData(), nullptr));
+                               utf8_.constData(), nullptr));
 }
 
 void XlsxWorkbook::close() {

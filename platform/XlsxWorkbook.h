@@ -27,6 +27,7 @@ class XlsxWorkbook : public Workbook {
  private:
   QString path_;
   QByteArray temporaryFolder_;
+  QByteArray utf8_;  // the cell being written
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "output/Pacer.h"
 #include "output/ResultsTextFile.h"
 #include "output/SheetLayout.h"
+#include "output/WorkerWorkbook.h"
 #include "platform/QtClipboard.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -17,9 +18,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include <sys/resource.h>
+
 // Builds the three outputs of a million ticked result rows: the clipboard text (put on the clipboard),
 // the results text file and the workbook. Reports the time of each, the memory its peak added, and the
-// longest the window went unserved. Run with QT_QPA_PLATFORM=offscreen.
+// longest the window went unserved. Run with QT_QPA_PLATFORM=offscreen; name outputs ("workbook") to run
+// only those.
 namespace {
 using namespace ferrowend;
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +35,15 @@ constexpr std::size_t ChunkBytes = 65'536;
 // Lets the peak resident size start again from the current one (Linux 4.0 and later).
 void ResetPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Processor time of every thread of the process so far: on a busy machine it says what the work costs
+// when the elapsed time says mostly how long it waited for a processor.
+qint64 ProcessorMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
 
 struct Step {
@@ -65,16 +78,20 @@ int main(int argc, char** argv) {
       {"results text file",
        [&](const Serve& serve) { SaveListViewAsText(table, folder.filePath(u"results.txt"_s), serve); }},
       {"workbook", [&](const Serve& serve) {
-         XlsxWorkbook workbook(folder.filePath(u"results.xlsx"_s), folder.path());
+         WorkerWorkbook workbook(
+             std::make_unique<XlsxWorkbook>(folder.filePath(u"results.xlsx"_s), folder.path()), serve);
          FillSheets(table, PlanSheets(table, SheetRowLimit, serve), workbook, serve);
          workbook.close();
        }}};
 
-  std::printf("%-20s %10s %14s %16s\n", "output", "ms", "peak added MB", "longest gap ms");
+  std::printf("%-20s %10s %10s %14s %16s\n", "output", "ms", "cpu ms", "peak added MB", "longest gap ms");
+  const QStringList only = app.arguments().mid(1);
   for (const Step& step : steps) {
+    if (!only.isEmpty() && !only.contains(QString::fromLatin1(step.name))) continue;
     QCoreApplication::processEvents();
     ResetPeak();
     const bench::ProcessMemory before = bench::ReadProcessMemory();
+    const qint64 processorBefore = ProcessorMs();
     QElapsedTimer timer;
     QElapsedTimer sinceServed;
     qint64 longestGap = 0;
@@ -89,7 +106,8 @@ int main(int argc, char** argv) {
     const qint64 ms = timer.elapsed();
     longestGap = std::max(longestGap, sinceServed.elapsed());
     const bench::ProcessMemory after = bench::ReadProcessMemory();
-    std::printf("%-20s %10lld %14.1f %16lld\n", step.name, static_cast<long long>(ms),
+    std::printf("%-20s %10lld %10lld %14.1f %16lld\n", step.name, static_cast<long long>(ms),
+                static_cast<long long>(ProcessorMs() - processorBefore),
                 double(after.peakResident - before.resident) / (1024 * 1024),
                 static_cast<long long>(longestGap));
   }
