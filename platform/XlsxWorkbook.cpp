@@ -26,6 +26,10 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, const QString& temporaryFolder)
   options.use_zip64 = LXW_TRUE;
   workbook_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
   if (!workbook_) throw Failure(QStringLiteral("Cannot create the workbook ") + path);
+  // A snippet often holds a line break: the spreadsheet then shows the cell's first line, where the match
+  // usually is, not its last.
+  cellFormat_ = workbook_add_format(workbook_);
+  format_set_align(cellFormat_, LXW_ALIGN_VERTICAL_TOP);
 }
 
 XlsxWorkbook::~XlsxWorkbook() {
@@ -58,7 +62,7 @@ void XlsxWorkbook::writeText(int row, int column, const QString& text) {
   }
   *end = '\0';
   Check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               utf8_.constData(), nullptr));
+                               utf8_.constData(), cellFormat_));
 }
 
 void XlsxWorkbook::close() {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+struct lxw_format;
 struct lxw_workbook;
 struct lxw_worksheet;
 
@@ -30,6 +31,7 @@ class XlsxWorkbook : public Workbook {
   QByteArray utf8_;  // the cell being written
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
+  lxw_format* cellFormat_ = nullptr;  // owned by the workbook
 };
 
 }  // namespace ferrowend

@@ -24,8 +24,9 @@ using namespace Qt::Literals::StringLiterals;
 using testing::FakeTable;
 using testing::TempFiles;
 
-// Every sheet of the workbook as openpyxl reads it: its cells row by row and its column widths. Control
-// characters are stored as _xHHHH_ escapes, which spreadsheet applications decode and this reader does not.
+// Every sheet of the workbook as openpyxl reads it: its cells row by row, their vertical alignments and its
+// column widths. Control characters are stored as _xHHHH_ escapes, which spreadsheet applications decode and
+// this reader does not.
 const char ReadWorkbook[] = R"(
 import json, re, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
@@ -35,7 +36,8 @@ for sheet in book.worksheets:
     rows = [[("" if c is None else text(c)) for c in row] for row in sheet.iter_rows(values_only=True)]
     types = sorted({type(c).__name__ for row in sheet.iter_rows(values_only=True) for c in row if c is not None})
     widths = [sheet.column_dimensions[l].width for l in ("A", "B")]
-    out.append({"rows": rows, "types": types, "widths": widths})
+    aligned = sorted({c.alignment.vertical or "bottom" for row in sheet.iter_rows() for c in row if c.value is not None})
+    out.append({"rows": rows, "types": types, "widths": widths, "aligned": aligned})
 print(json.dumps(out))
 )";
 
@@ -90,6 +92,8 @@ TEST(XlsxWorkbook, ARealReaderFindsEveryCellAsTextAndTheWidthsInOrder) {
                              Row({u"/site/a-much-longer-folder/page.htm"_s, u"tab\there, line\r\nbreak"_s}),
                              Row({u"/caf\u00e9 \u4e2d.htm"_s, u"0042"_s})})));
   EXPECT_EQ(Json(first[u"types"_s]), R"(["str"])");
+  // A value holding a line break shows its first line in the sheet, not only the trailing "...".
+  EXPECT_EQ(Json(first[u"aligned"_s]), R"(["top"])");
   const QJsonArray widths = first[u"widths"_s].toArray();
   EXPECT_GT(widths[0].toDouble(), widths[1].toDouble());
   const QJsonObject second = sheets->at(1).toObject();
