@@ -3,6 +3,7 @@
 #include "app/DroppedFiles.h"
 #include "app/ReportViewNotes.h"
 #include "app/Twips.h"
+#include "app/YieldingWork.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/DropOnFileList.h"
 #include "filelist/FileListRemoval.h"
@@ -20,22 +21,6 @@
 #include <cstdlib>
 
 namespace ferrowend {
-namespace {
-
-// Marks a handler that serves the window as it goes: closing the window inside it ends the program.
-class YieldingWork {
- public:
-  explicit YieldingWork(int& depth) : depth_(depth) { ++depth_; }
-  ~YieldingWork() { --depth_; }
-  YieldingWork(const YieldingWork&) = delete;
-  YieldingWork& operator=(const YieldingWork&) = delete;
-
- private:
-  int& depth_;
-};
-
-}  // namespace
-
 Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), ui_(BuildForm1Controls(*this)) {
   setFixedSize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(ClientHeightTwips));
@@ -53,6 +38,7 @@ void Form1::wireControls() {
   connect(ui_.button(6), &QPushButton::clicked, this, [this] { PushButton6_Click(); });
   connect(ui_.button(7), &QPushButton::clicked, this, [this] { PushButton7_Click(); });
   connect(ui_.button(9), &QPushButton::clicked, this, [this] { PushButton9_Click(); });
+  connect(ui_.button(10), &QPushButton::clicked, this, [this] { PushButton10_Click(); });
   connect(ui_.button(12), &QPushButton::clicked, this, [this] { PushButton12_Click(); });
   connect(ui_.button(14), &QPushButton::clicked, this, [this] { PushButton14_Click(); });
   connect(ui_.button(15), &QPushButton::clicked, this, [this] { PushButton15_Click(); });

@@ -5,6 +5,7 @@
 #include "filelist/FileListModel.h"
 #include "filelist/FolderScan.h"
 #include "platform/Pointer.h"
+#include "samples/SampleFiles.h"
 #include "search/ResultsBatch.h"
 #include "search/ResultsTableModel.h"
 #include "search/SearchPort.h"
@@ -42,6 +43,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void PushButton7_Click();
   void PushButton8_Click();
   void PushButton9_Click();
+  void PushButton10_Click();
   void PushButton11_Click();
   void PushButton12_Click() { AddTermSet(termSetServices()); }
   void PushButton13_Click();
@@ -78,6 +80,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   int selectedFilePosition() const;
   TermSetServices termSetServices();
   FolderScanServices folderScanServices();
+  SampleServices sampleServices();
 
   // The search run's port.
   QString startCaption() const override;

@@ -41,6 +41,9 @@ void Form1::Form_Load() {
     trap.line(104, [&] { handPointer_ = LoadCursorFile(handFile); });
   }
   trap.line(106, [&] { MaybeOpenHomePage(services_.random, services_.launcher); });
+  if (trap.test(108, [&] { return services_.settings.read(key(keys::Snapshot), QString()).isEmpty(); })) {
+    trap.line(110, [&] { BuildSampleList(sampleServices()); });
+  }
   trap.line(112, [&] { setWindowTitle(QString::fromUtf16(ProductName)); });
   trap.line(114, [&] { setWindowIcon(programIcon()); });
   trap.line(116,

@@ -2,6 +2,7 @@
 #include "platform/DesktopSpreadsheet.h"
 #include "platform/GioEditor.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtCommonDialog.h"
 #include "platform/QtDialogs.h"
@@ -14,7 +15,15 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+  // Answered before any window system is needed, so that it works without a display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("ferrowend " FERROWEND_VERSION "\n", stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   ferrowend::QtSettingsStore settings;
   ferrowend::QtDialogs dialogs;
@@ -28,7 +37,7 @@ int main(int argc, char** argv) {
   ferrowend::DesktopSpreadsheet spreadsheet;
   ferrowend::GioEditor editor;
   ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, fileSystem, folderPicker, launcher,
-                         random, QCoreApplication::applicationDirPath(),
+                         random, ferrowend::ProgramFolder(QCoreApplication::applicationDirPath()),
                          [&](const QString& title) {
                            dialogs.setTitle(title);
                            prompts.setTitle(title);

@@ -26,10 +26,15 @@ QString UsageText() {
       "  -o OUT             write the rows to OUT, replaced whole when the search ends (a device or\n"
       "                     FIFO is written into); OUT may not be one of the input files\n"
       "  --help             show this help\n"
+      "  --version          show the version\n"
       "\n"
       "Rows are tab-separated text in UTF-8 with CR LF line ends, after a caption line.\n"
       "Exit status: 0 when a row was found, 1 when none, 2 on a usage error, an unreadable file or\n"
       "folder, or rows that could not be written.\n");
+}
+
+QString VersionText() {
+  return QStringLiteral("ferrowend-search " FERROWEND_VERSION "\n");
 }
 
 std::variant<Options, UsageError> ParseCommandLine(const QList<QByteArray>& arguments) {
@@ -49,6 +54,8 @@ std::variant<Options, UsageError> ParseCommandLine(const QList<QByteArray>& argu
       onlyFiles = true;
     } else if (argument == u"--help" || argument == u"-h") {
       options.help = true;
+    } else if (argument == u"--version") {
+      options.version = true;
     } else if (argument == u"-i") {
       options.ignoreCase = true;
     } else if (argument == u"--all-files") {
@@ -70,7 +77,7 @@ std::variant<Options, UsageError> ParseCommandLine(const QList<QByteArray>& argu
       return UsageError{u"unknown option " + argument};
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (options.term && !options.listFiles.isEmpty())
     return UsageError{QStringLiteral("give -t or -T, not both")};
   if (!options.term && options.listFiles.isEmpty())

@@ -19,6 +19,7 @@ struct Options {
   bool allFiles = false;  // a folder argument stands for every file of its tree, not only .html files
   QStringList files;
   bool help = false;
+  bool version = false;
 };
 
 struct UsageError {
@@ -29,5 +30,7 @@ struct UsageError {
 // file's text is, so that bytes that are not UTF-8 stay the characters they stand for.
 std::variant<Options, UsageError> ParseCommandLine(const QList<QByteArray>& arguments);
 QString UsageText();
+// "ferrowend-search VERSION" and a line end.
+QString VersionText();
 
 }  // namespace ferrowend::cli

@@ -113,8 +113,8 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
     return ExitTrouble;
   }
   const Options& options = std::get<Options>(parsed);
-  if (options.help) {
-    const QByteArray usage = UsageText().toUtf8();
+  if (options.help || options.version) {
+    const QByteArray usage = (options.help ? UsageText() : VersionText()).toUtf8();
     if (streams.rows.write(usage) == usage.size()) return ExitFound;
     printError(streams.messages, u"standard output: " + streams.rows.errorString());
     return ExitTrouble;

@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool imagemagick xclip x11-utils
   fonts-liberation fonts-dejavu-core
   python3-openpyxl
+  desktop-file-utils dpkg-dev file
 )
 if [ "${1:-}" = --desktop ]; then packages+=(libreoffice-calc); fi
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds the release and the asan presets and runs every test under both,
-# then runs each fuzz target for a minute from its seed corpus.
+# builds the Debian package and checks its installed tree, then runs each fuzz target for a minute from its
+# seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,5 +10,7 @@ for preset in release asan; do
   scripts/build.sh "$preset"
   ctest --preset "$preset" -j "$(nproc)"
 done
+echo "== package"
+scripts/check-package.sh
 echo "== fuzz"
 scripts/fuzz.sh 60

@@ -21,7 +21,8 @@ class Form1KeyboardTest : public testing::Form1Fixture {
 TEST_F(Form1KeyboardTest, TermBoxHasTheFocusAtStartUp) {
   EXPECT_EQ(focused(), ui().Text1);
   EXPECT_TRUE(ui().Option3->isChecked());
-  EXPECT_TRUE(settings.writes.isEmpty()) << settings.writes.join(u' ').toStdString();
+  // Nothing but the start-up's sample list is stored: the focus writes no term.
+  EXPECT_EQ(settings.writes, QStringList{u"Snapshot="_s});
 }
 
 // Tab went in the order the controls were made. It follows the screen: the left column top to

@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 
 class Form1StartUpTest : public testing::Form1Fixture {};
 
-TEST_F(Form1StartUpTest, FirstStartShowsTheDesignStateAndWritesNothing) {
+TEST_F(Form1StartUpTest, FirstStartShowsTheDesignStateAndStoresOnlyTheSampleList) {
   start();
   EXPECT_EQ(form->windowTitle(), u"Ferrowend"_s);
   EXPECT_EQ(applicationTitle, u"Ferrowend"_s);
@@ -22,7 +22,8 @@ TEST_F(Form1StartUpTest, FirstStartShowsTheDesignStateAndWritesNothing) {
   EXPECT_TRUE(ui().Option3->isChecked());
   EXPECT_FALSE(ui().Option1->isChecked());
   EXPECT_FALSE(ui().Option4->isChecked());
-  EXPECT_TRUE(settings.writes.isEmpty()) << settings.writes.join(u' ').toStdString();
+  // No Samples folder here: the empty sample list is stored, so the next start builds it again.
+  EXPECT_EQ(settings.writes, QStringList{u"Snapshot="_s});
   EXPECT_TRUE(errors.reports.empty());
   EXPECT_EQ(form->size(), QSize(1064, 400));
   EXPECT_EQ(ui().ListView1->model()->headerData(0, Qt::Horizontal).toString(), u" HTML File(s)"_s);
@@ -81,6 +82,7 @@ TEST_F(Form1StartUpTest, TypingWritesTheTermOnEveryKeystrokeAndSelectsSingleTerm
 
 TEST_F(Form1StartUpTest, OptionClicksWriteTheirPairLowerKeyFirst) {
   start();
+  settings.writes.clear();
   QTest::mouseClick(ui().Option1, Qt::LeftButton);
   EXPECT_EQ(settings.writes, (QStringList{u"Option1=True"_s, u"Option2=False"_s}));
   settings.writes.clear();
@@ -202,6 +204,7 @@ TEST_F(Form1StartUpTest, SkinFileGivesButtonFaceColoursAndItsStyleSheet) {
 
 TEST_F(Form1StartUpTest, HelpShowsTheContactMessageEveryTime) {
   start();
+  settings.writes.clear();
   QTest::mouseClick(ui().button(5), Qt::LeftButton);
   QTest::mouseClick(ui().button(5), Qt::LeftButton);
   const QString help = u"Questions? Please contact Team Parvolen at https://parvolen.example/contact/"_s;

@@ -163,6 +163,13 @@ TEST_F(SearchCommandTest, UsageErrorsPrintTheUsage) {
   EXPECT_TRUE(rows.startsWith("Usage: ferrowend-search"));
 }
 
+TEST_F(SearchCommandTest, VersionPrintsTheProjectVersionAndSearchesNothing) {
+  const QString page = files.write(u"a.html"_s, "table");
+  EXPECT_EQ(run({u"-t"_s, u"table"_s, u"--version"_s, page}), ExitFound);
+  EXPECT_EQ(rows, QByteArray("ferrowend-search " FERROWEND_VERSION "\n"));
+  EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+}
+
 // A folder argument is scanned in its place: breadth first, html files only unless --all-files.
 TEST_F(SearchCommandTest, FolderArgumentsStandForTheFilesOfTheirTree) {
   const QString before = files.write(u"before.txt"_s, "hit");

@@ -100,7 +100,11 @@ class FakeFolderPicker : public FolderPicker {
 class RecordingLauncher : public Launcher {
  public:
   QList<QUrl> opened;
-  void openUrl(const QUrl& url) override { opened << url; }
+  std::function<void(const QUrl&)> onOpen;  // may throw, as a launch that fails
+  void openUrl(const QUrl& url) override {
+    opened << url;
+    if (onOpen) onOpen(url);
+  }
 };
 
 class FixedRandom : public RandomSource {

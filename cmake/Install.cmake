@@ -1,0 +1,35 @@
+# The installed tree: the programs in bin/, their data in share/ferrowend/ (found from bin/ as
+# ../share/ferrowend), the desktop entry, icons and manual page where the desktop looks for them.
+set(FERROWEND_DATA_DIR share/ferrowend)
+
+install(TARGETS ferrowend ferrowend-search RUNTIME DESTINATION bin)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Samples DESTINATION ${FERROWEND_DATA_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/HAND-M.CUR DESTINATION ${FERROWEND_DATA_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/drag.ico DESTINATION ${FERROWEND_DATA_DIR} OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/data/ferrowend.desktop DESTINATION share/applications)
+foreach(size 32 48 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/icon-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ferrowend.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/data/ferrowend-search.1 DESTINATION share/man/man1)
+
+# A Debian package, ferrowend_VERSION_ARCH.deb, whose dependencies dpkg-shlibdeps reads from the programs.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ferrowend)
+set(CPACK_PACKAGE_VENDOR Parvolen)
+set(CPACK_PACKAGE_CONTACT "Team Parvolen <support@parvolen.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search a list of HTML pages for terms, one row per occurrence")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Ferrowend searches a list of files, HTML pages first of all, for one term or for every term of a
+saved list, and shows one row per occurrence with a short snippet of the text around it. The rows can be
+copied, saved as text or opened in a spreadsheet. ferrowend-search runs the same search from a terminal.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://parvolen.example/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# Exported workbooks open in LibreOffice Calc when it is there; the rest works without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libreoffice-calc)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)
