@@ -59,7 +59,6 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void ListView1_ItemClick();
   void ListView1_MouseMove(const QPoint& at);
   void ListView1_MouseUp();
-  const FileListReorder& reorder() const { return reorder_; }
   void Text1_Change();
   void Combo1_GotFocus();
 
