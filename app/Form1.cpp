@@ -58,7 +58,8 @@ void Form1::wireControls() {
   });
 
   setMouseTracking(true);
-  for (QWidget* watched : {static_cast<QWidget*>(ui_.Frame1), static_cast<QWidget*>(ui_.Frame2)}) {
+  for (QWidget* watched :
+       {static_cast<QWidget*>(ui_.Frame1), static_cast<QWidget*>(ui_.Frame2), ui_.ListView2->viewport()}) {
     watched->setMouseTracking(true);
     watched->installEventFilter(this);
   }
@@ -70,13 +71,27 @@ void Form1::wireControls() {
   ui_.Combo1->installEventFilter(this);
   ui_.ListView1->installEventFilter(this);
   ui_.ListView1->viewport()->installEventFilter(this);
+  ui_.ListView1->viewport()->setMouseTracking(true);  // moves without a button reset the pointer too
   ui_.ListView1->viewport()->setAcceptDrops(true);
+  connect(ui_.ListView1, &QAbstractItemView::pressed, this, [this] { ListView1_ItemClick(); });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove:
+      if (watched == ui_.ListView1->viewport()) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        ListView1_MouseMove(move->position().toPoint());
+        // With a button held the list would move its selection and scroll by its own rules.
+        return move->buttons() != Qt::NoButton;
+      }
       if (!movedOverChild(watched, static_cast<QMouseEvent*>(event))) pointerMovedOver(watched);
+      break;
+    case QEvent::MouseButtonPress:
+      if (watched == ui_.ListView1->viewport()) ListView1_MouseDown();
+      break;
+    case QEvent::MouseButtonRelease:
+      if (watched == ui_.ListView1->viewport()) ListView1_MouseUp();
       break;
     case QEvent::FocusIn:
       if (watched == ui_.Combo1) Combo1_GotFocus();

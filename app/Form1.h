@@ -3,6 +3,7 @@
 #include "app/Form1Controls.h"
 #include "app/Form1Services.h"
 #include "filelist/FileListModel.h"
+#include "filelist/FileListReorder.h"
 #include "filelist/FolderScan.h"
 #include "platform/Pointer.h"
 #include "samples/SampleFiles.h"
@@ -55,6 +56,11 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   // A drag over the list: the no-drop pointer unless it offers files.
   void ListView1_OLEDragOver(QDragMoveEvent* event);
   void ListView1_OLEDragDrop(QDropEvent* event);
+  // Reordering by dragging an entry with the button held; `at` is in the list's entry area.
+  void ListView1_MouseDown();
+  void ListView1_ItemClick();
+  void ListView1_MouseMove(const QPoint& at);
+  void ListView1_MouseUp();
   void Text1_Change();
   void Combo1_GotFocus();
 
@@ -116,6 +122,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   ResultsTableModel results_;
   ResultsBatch pendingRows_;
   SearchRun searchRun_{*this};
+  FileListReorder reorder_{fileList_};
   Pointer pointer_ = Pointer::Default;
   int yieldingWork_ = 0;  // handlers running that serve the window as they go
   QCursor handPointer_{Qt::PointingHandCursor};

@@ -119,6 +119,10 @@ Form1Controls BuildForm1Controls(QWidget& form) {
       u"Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to "
       u"reveal "
       "full names."_s);
+  // Its entries are reordered by the window's own rules: the list neither starts a drag of them nor
+  // scrolls by itself while a button is held.
+  c.ListView1->setDragEnabled(false);
+  c.ListView1->setAutoScroll(false);
   c.ListView2 = reportList(form, TwipsRect(8040, 120, 7800, 3720), u"ListView2"_s);
   c.ListView2->setItemDelegate(new SnippetDelegate(c.ListView2));
 

@@ -22,6 +22,8 @@ class ReportView : public QAbstractItemView {
   // The column captions; the user sizes the columns with its dividers.
   ReportHeader* header() const { return header_; }
   int rowHeight() const { return rowHeight_; }
+  int firstRow() const;  // the top row shown
+  int wholeRowsShown() const;
   // The header shows what this gives (a count, longest form first), asked again whenever rows come or go.
   void setHeaderNote(std::function<QStringList()> note);
 
@@ -50,8 +52,6 @@ class ReportView : public QAbstractItemView {
  private:
   int rowCount() const;
   int columnCount() const;
-  int firstRow() const;  // the top row shown
-  int wholeRowsShown() const;
   // Rows above or below the model are returned as they fall; callers clamp.
   int rowAt(int y) const;
   int rowTop(int row) const;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws Ferrowend's own images: the program icon (PNG, four sizes) and the hand pointer (HAND-M.CUR).
+"""Draws Ferrowend's own images: the program icon (PNG, four sizes), the hand pointer (HAND-M.CUR) and the
+drag pointer of the file list (drag.ico).
 
 Run it from this folder after changing a drawing; the results are committed beside it.
 """
@@ -34,15 +35,58 @@ HAND = """
 HAND_HOTSPOT = (6, 1)
 
 
+# The drag pointer, 32 x 32, drawn like the hand: an entry of the list held between arrows up and down.
+# An icon has no hot spot of its own; the pointer takes the middle, where the arrows meet the entry.
+DRAG = """
+               ##
+              #..#
+             #....#
+            #......#
+           #........#
+          #..........#
+         #............#
+        #######..#######
+              #..#
+              #..#
+    ########################
+    #......................#
+    #..###############.....#
+    #......................#
+    #......................#
+    #..##########..........#
+    #......................#
+    ########################
+              #..#
+              #..#
+        #######..#######
+         #............#
+          #..........#
+           #........#
+            #......#
+             #....#
+              #..#
+               ##
+"""
+DRAG_TOP = 2  # rows of space above the drawing, so that it stands in the middle
+
+
 def hand_pixels():
-    rows = HAND.strip("\n").split("\n")
+    return art_pixels(HAND)
+
+
+def drag_pixels():
+    return art_pixels(DRAG, DRAG_TOP)
+
+
+def art_pixels(art, top=0):
+    rows = art.strip("\n").split("\n")
     pixels = [[(0, 0, 0, 0)] * 32 for _ in range(32)]
     for y, row in enumerate(rows):
         for x, ch in enumerate(row):
             if ch == "#":
-                pixels[y][x] = (0, 0, 0, 255)
+                pixels[top + y][x] = (0, 0, 0, 255)
             elif ch == ".":
-                pixels[y][x] = (255, 255, 255, 255)
+                pixels[top + y][x] = (255, 255, 255, 255)
     return pixels
 
 
@@ -83,8 +127,9 @@ def png(pixels, alpha=True):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def cursor(pixels, hotspot):
-    """A Windows cursor file: one 32-bit device-independent bitmap with its AND mask."""
+def cursor(pixels, hotspot=None):
+    """A Windows cursor file: one 32-bit device-independent bitmap with its AND mask. Without a hot spot it
+    is an icon file instead, whose entry names planes and bits per pixel in the hot spot's place."""
     size = len(pixels)
     xor = b"".join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
     mask_row_bytes = ((size + 31) // 32) * 4
@@ -97,13 +142,16 @@ def cursor(pixels, hotspot):
         mask += bits.to_bytes(mask_row_bytes, "big")
     info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
     image = info + xor + mask
-    entry = struct.pack("<BBBBHHII", size, size, 0, 0, hotspot[0], hotspot[1], len(image), 6 + 16)
-    return struct.pack("<HHH", 0, 2, 1) + entry + image
+    fields = hotspot if hotspot else (1, 32)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, fields[0], fields[1], len(image), 6 + 16)
+    return struct.pack("<HHH", 0, 2 if hotspot else 1, 1) + entry + image
 
 
 if __name__ == "__main__":
     with open("HAND-M.CUR", "wb") as out:
         out.write(cursor(hand_pixels(), HAND_HOTSPOT))
+    with open("drag.ico", "wb") as out:
+        out.write(cursor(drag_pixels()))
     for size in (32, 48, 128, 256):
         with open(f"icons/icon-{size}.png", "wb") as out:
             out.write(png(icon_pixels(size), alpha=size != 32))

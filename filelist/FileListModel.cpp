@@ -19,6 +19,12 @@ void FileListModel::remove(int position) {
   endRemoveRows();
 }
 
+void FileListModel::exchange(int first, int second) {
+  entries_.swapItemsAt(first - 1, second - 1);
+  Q_EMIT dataChanged(index(first - 1, 0), index(first - 1, 0));
+  Q_EMIT dataChanged(index(second - 1, 0), index(second - 1, 0));
+}
+
 void FileListModel::clear() {
   beginResetModel();
   entries_.clear();

@@ -19,6 +19,8 @@ class FileListModel : public QAbstractTableModel {
   const QString& entry(int position) const { return entries_.at(position - 1); }
   const QStringList& entries() const { return entries_; }
   void remove(int position);
+  // Exchanges the texts of two entries; the entries themselves stay where they are.
+  void exchange(int first, int second);
   void clear();
 
   int rowCount(const QModelIndex& parent = {}) const override;
