@@ -80,6 +80,19 @@ wait_for_title() {
   report_windows "no window titled '$1' within ${WINDOW_WAIT_SECONDS}s"
 }
 
+settings="$XDG_CONFIG_HOME/Parvolen.conf"
+# Waits until grep, given its arguments, finds them in the settings file (a slow build takes a while to store
+# a long list); fails after the wait.
+wait_for_settings_grep() {
+  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    grep -q "$@" "$settings" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "the settings file does not match grep $*:"
+  cat "$settings"
+  exit 1
+}
 wait_until_gone() {
   wait_for_count "$1" 0
 }

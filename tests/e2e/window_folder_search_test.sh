@@ -41,6 +41,5 @@ wait_for_windows 1
 sleep 0.3
 screenshot window-search-rows.png
 
-settings="$XDG_CONFIG_HOME/Parvolen.conf"
 grep -qx "LastFolder=$site" "$settings" || { echo "the chosen folder is not stored"; cat "$settings"; exit 1; }
 echo "1 passed, 0 failed"

@@ -7,19 +7,6 @@ set -euo pipefail
 FERROWEND_ARTIFACTS=$2
 source "$(dirname "$0")/XvfbSession.sh"
 
-settings="$XDG_CONFIG_HOME/Parvolen.conf"
-# Waits until grep, given its arguments, finds them in the settings file (a slow build takes a while to store
-# a long list); fails after the wait.
-wait_for_settings_grep() {
-  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    grep -q "$@" "$settings" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "the settings file does not match grep $*:"
-  cat "$settings"
-  exit 1
-}
 # Waits until the settings file holds LINE exactly.
 wait_for_setting() { wait_for_settings_grep -xF "$1"; }
 

@@ -36,7 +36,6 @@ wait_until_gone 'Save List'
 sleep 0.3
 [ -f "$WORK/rows.txt" ] || { report_windows "no rows saved"; exit 1; }
 
-settings="$XDG_CONFIG_HOME/Parvolen.conf"
 grep -qx 'Text1=table' "$settings" || { echo "the example term is not stored"; cat "$settings"; exit 1; }
 if grep -qx 'Option4=True' "$settings"; then echo "term-set mode is stored"; cat "$settings"; exit 1; fi
 missing=0

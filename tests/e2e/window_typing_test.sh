@@ -9,10 +9,7 @@ start_ferrowend "$1"
 # The term box: frame at (8, 217), box at (160, 20) inside it, 344 x 23.
 click_at 250 248
 xdotool type --delay 40 'needle'
-sleep 0.5
+wait_for_settings_grep -x 'Text1=needle'
 screenshot window-typed-term.png
-
-settings="$XDG_CONFIG_HOME/Parvolen.conf"
 grep -q '^\[Ferrowend\]' "$settings" || { echo "no [Ferrowend] section in the settings file"; cat "$settings"; exit 1; }
-grep -qx 'Text1=needle' "$settings" || { echo "the typed term is not stored"; cat "$settings"; exit 1; }
 echo "1 passed, 0 failed"
