@@ -2,20 +2,16 @@
 # Sets DISPLAY and WORK (a temporary folder); FERROWEND_ARTIFACTS names where screenshots go.
 
 WORK=$(mktemp -d)
-for number in $(seq 90 140); do
-  [ -e "/tmp/.X${number}-lock" ] && continue
-  Xvfb ":${number}" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":${number}"
-  for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  kill "$XVFB_PID" 2>/dev/null
-  XVFB_PID=
+# The server picks a free display itself and names it on the descriptor: two sessions started at the same
+# moment never share a display.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.1
 done
-[ -n "${XVFB_PID:-}" ] || { echo "no Xvfb display could be started"; exit 1; }
+[ -s "$WORK/display" ] || { echo "no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n 1 "$WORK/display")"
 
 cleanup() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
