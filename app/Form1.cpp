@@ -162,7 +162,7 @@ void Form1::PushButton1_Click() {
 
 void Form1::PushButton2_Click() {
   ErrorTrap trap(FormLocation("PushButton2_Click"), services_.errors);
-  trap.line(100, [&] { clearResults(); });
+  trap.line(100, [&] { resultRows_.clear(); });
 }
 
 void Form1::PushButton5_Click() {

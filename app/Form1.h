@@ -7,8 +7,8 @@
 #include "filelist/FolderScan.h"
 #include "platform/Pointer.h"
 #include "samples/SampleFiles.h"
-#include "search/ResultsBatch.h"
 #include "search/ResultsTableModel.h"
+#include "search/ResultsTableRows.h"
 #include "search/SearchPort.h"
 #include "search/SearchRun.h"
 #include "search/TermSetButtons.h"
@@ -97,16 +97,12 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void processPendingEvents() override;
   void showMessage(const QString& text) override;
   void showErrorReport(const ErrorReport& report) override;
-  void clearResults() override;
-  void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) override;
-  void commitRows() override;
-  void discardRows() override;
   int fileCount() const override { return fileList_.count(); }
   QString fileEntry(int position) const override { return fileList_.entry(position); }
   QString termText() const override;
   int setCount() const override;
   QString setEntry(int index) const override;
-  bool optionValue(int option) const override;
+  bool optionValue(SearchOption option) const override;
 
   // The set list's port: the drop-down.
   int count() const override { return ui_.Combo1->count(); }
@@ -120,8 +116,8 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   Form1Controls ui_;
   FileListModel fileList_;
   ResultsTableModel results_;
-  ResultsBatch pendingRows_;
-  SearchRun searchRun_{*this};
+  ResultsTableRows resultRows_{results_};
+  SearchRun searchRun_{*this, resultRows_};
   FileListReorder reorder_{fileList_};
   Pointer pointer_ = Pointer::Default;
   int yieldingWork_ = 0;  // handlers running that serve the window as they go

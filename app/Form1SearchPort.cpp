@@ -49,25 +49,6 @@ void Form1::showErrorReport(const ErrorReport& report) {
   services_.errors.showErrorReport(report);
 }
 
-void Form1::clearResults() {
-  pendingRows_ = ResultsBatch();
-  results_.clear();
-}
-
-void Form1::appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) {
-  pendingRows_.add(file, chunk, snippet);
-}
-
-void Form1::commitRows() {
-  if (pendingRows_.isEmpty()) return;
-  results_.append(std::move(pendingRows_));
-  pendingRows_ = ResultsBatch();
-}
-
-void Form1::discardRows() {
-  pendingRows_ = ResultsBatch();
-}
-
 QString Form1::termText() const {
   return ui_.Text1->text();
 }
@@ -80,19 +61,18 @@ QString Form1::setEntry(int index) const {
   return ui_.Combo1->itemText(index);
 }
 
-bool Form1::optionValue(int option) const {
+bool Form1::optionValue(SearchOption option) const {
   switch (option) {
-    case 1:
+    case SearchOption::MatchCase:
       return ui_.Option1->isChecked();
-    case 2:
+    case SearchOption::IgnoreCase:
       return ui_.Option2->isChecked();
-    case 3:
+    case SearchOption::SearchForThis:
       return ui_.Option3->isChecked();
-    case 4:
+    case SearchOption::SearchForMultiple:
       return ui_.Option4->isChecked();
-    default:
-      return false;
   }
+  return false;
 }
 
 }  // namespace ferrowend

@@ -1,6 +1,8 @@
 #include "cli/ResultsTextWriter.h"
 
-#include "platform/CodePage1252.h"
+#include "output/ResultsTextLayout.h"
+#include "platform/Utf8Text.h"
+#include "search/ResultRow.h"
 
 #include <cstring>
 
@@ -8,80 +10,79 @@ namespace ferrowend::cli {
 namespace {
 
 constexpr std::size_t FlushSize = 1 << 18;
-constexpr char Caption[] = "File\tValue\t\r\n";
-constexpr char Dots[] = "...";
-constexpr char RowEnd[] = "...\t\r\n";
-constexpr std::size_t MaxUtf8PerCharacter = 3;
 
-template <std::size_t N>
-char* put(char* out, const char (&text)[N]) {
-  std::memcpy(out, text, N - 1);
-  return out + N - 1;
-}
+struct SnippetCell {
+  const ChunkView& chunk;
+  const SnippetRef& snippet;
+};
+
+// UTF-8 into a buffer that the caller has made large enough for the line.
+struct Utf8Line {
+  char* out;
+
+  static bool isEmpty(QStringView text) { return text.isEmpty(); }
+  static bool isEmpty(QByteArrayView bytes) { return bytes.isEmpty(); }
+  static bool isEmpty(const SnippetCell& cell) { return SnippetValueSize(cell.snippet) == 0; }
+  void text(QStringView text) { out = AppendUtf8(out, text); }
+  void text(QByteArrayView utf8) {
+    std::memcpy(out, utf8.data(), static_cast<std::size_t>(utf8.size()));
+    out += utf8.size();
+  }
+  void text(const SnippetCell& cell) { out = RenderSnippetUtf8(out, cell.chunk, cell.snippet); }
+  void ascii(std::string_view bytes) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    out += bytes.size();
+  }
+};
+
+using Lines = ResultsTextLines<Utf8Line>;
+
+constexpr std::size_t CaptionLineCapacity =
+    3 * (std::size(FileCaption) + std::size(ValueCaption)) + Lines::LayoutBytes(2);
 
 }  // namespace
 
-ResultsTextWriter::ResultsTextWriter(QIODevice& device) : device_(device), buffer_(FlushSize * 2, '\0') {
-  for (int b = 0; b < 256; ++b) {
-    const QByteArray utf8 = QString(QChar(cp1252::toUnicode(static_cast<unsigned char>(b)))).toUtf8();
-    Utf8Char& out = singleByteUtf8_[static_cast<std::size_t>(b)];
-    out.size = static_cast<std::size_t>(utf8.size());
-    std::memcpy(out.bytes.data(), utf8.constData(), out.size);
-  }
+ResultsTextWriter::ResultsTextWriter(QIODevice& device) : device_(device), buffer_(FlushSize * 2, '\0') {}
+
+void ResultsTextWriter::clear() {
+  used_ = committed_ = 0;
+  wroteRows_ = committedRows_ = flushedRows_;
 }
 
-char* ResultsTextWriter::appendSnippetText(char* out, const ChunkView& chunk,
-                                           const SnippetRef& snippet) const {
-  if (!chunk.isSingleByte()) {
-    const QByteArray utf8 = chunk.units().mid(snippet.start, snippet.length).toUtf8();
-    std::memcpy(out, utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    return out + utf8.size();
-  }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.bytes().data()) + snippet.start;
-  for (qsizetype i = 0; i < snippet.length; ++i) {
-    const unsigned char b = bytes[i];
-    if (b < 0x80) {
-      *out++ = static_cast<char>(b);
-    } else {
-      const Utf8Char& u = singleByteUtf8_[b];
-      std::memcpy(out, u.bytes.data(), MaxUtf8PerCharacter);
-      out += u.size;
-    }
-  }
-  return out;
+void ResultsTextWriter::beginFile(const QString& path) {
+  file_ = path;
+  fileUtf8_ = path.toUtf8();
 }
 
-void ResultsTextWriter::writeRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) {
+void ResultsTextWriter::append(const ChunkView& chunk, const SnippetRef& snippet) {
   if (failed_) return;
-  if (file.constData() != lastFile_.constData() || file != lastFile_) {
-    lastFile_ = file;
-    lastFileUtf8_ = file.toUtf8();
-  }
-  const std::size_t longest = sizeof Caption + static_cast<std::size_t>(lastFileUtf8_.size()) + sizeof Dots +
-                              static_cast<std::size_t>(snippet.length) * MaxUtf8PerCharacter + sizeof RowEnd;
+  const std::size_t longest = CaptionLineCapacity + static_cast<std::size_t>(fileUtf8_.size()) +
+                              static_cast<std::size_t>(SnippetUtf8Capacity(snippet)) + Lines::LayoutBytes(2);
   if (used_ + longest > buffer_.size()) buffer_.resize(used_ + longest + FlushSize);
 
-  char* out = buffer_.data() + used_;
+  Utf8Line line{buffer_.data() + used_};
+  Lines lines(line);
+  const QByteArrayView file(fileUtf8_);
+  const SnippetCell value{chunk, snippet};
   if (!wroteRows_) {
-    out = put(out, Caption);
+    lines.caption(QStringView(FileCaption), file);
+    lines.caption(QStringView(ValueCaption), value);
+    lines.endLine();
     wroteRows_ = true;
   }
-  std::memcpy(out, lastFileUtf8_.constData(), static_cast<std::size_t>(lastFileUtf8_.size()));
-  out += lastFileUtf8_.size();
-  *out++ = '\t';
-  if (snippet.leadingDots) out = put(out, Dots);
-  out = appendSnippetText(out, chunk, snippet);
-  out = put(out, RowEnd);
-  used_ = static_cast<std::size_t>(out - buffer_.data());
+  lines.cell(file);
+  lines.cell(value);
+  lines.endLine();
+  used_ = static_cast<std::size_t>(line.out - buffer_.data());
 }
 
-void ResultsTextWriter::commitRows() {
+void ResultsTextWriter::commit() {
   committed_ = used_;
   committedRows_ = wroteRows_;
   if (committed_ >= FlushSize) flush();
 }
 
-void ResultsTextWriter::discardRows() {
+void ResultsTextWriter::discard() {
   used_ = committed_;
   wroteRows_ = committedRows_;
 }
@@ -95,6 +96,7 @@ bool ResultsTextWriter::flush() {
       error_ = device_.errorString();
     } else {
       done += static_cast<std::size_t>(wrote);
+      flushedRows_ = true;
     }
   }
   // Rows not yet committed stay, at the front.

@@ -1,53 +1,49 @@
 #pragma once
 
-#include "search/ChunkView.h"
-#include "search/Snippet.h"
+#include "search/RowSink.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
-#include <array>
 #include <string>
 
 namespace ferrowend::cli {
 
-// Streams result rows in the results text layout (caption line, a TAB after every cell, CR LF), always
-// UTF-8 without a byte-order mark. Nothing is written before the first row. A write failure is kept and
-// ends the writing; the caller asks for it at the end.
-class ResultsTextWriter {
+// The run's rows as the results text file, streamed: always UTF-8 without a byte-order mark. Nothing is
+// written before the first row. A write failure is kept and ends the writing; the caller asks for it at
+// the end.
+class ResultsTextWriter : public RowSink {
  public:
   explicit ResultsTextWriter(QIODevice& device);
 
-  // Rows are held until they are committed, so that a file's rows can still be taken back.
-  void writeRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet);
-  void commitRows();
-  // Drops the rows written since the last commit.
-  void discardRows();
+  // A stream cannot take back what it wrote: only rows still held are dropped.
+  void clear() override;
+  void beginFile(const QString& path) override;
+  // Rows are held until their file is committed, so that a file's rows can still be taken back.
+  void append(const ChunkView& chunk, const SnippetRef& snippet) override;
+  void commit() override;
+  void discard() override;
+
   // Writes out the committed rows; false when any write failed.
   bool flush();
   bool wroteRows() const { return committedRows_; }
   // The cause of the first failed write, as the device told it then.
   QString errorString() const { return error_; }
+  // The file list entry the run is in, as its beginFile named it.
+  const QString& currentFile() const { return file_; }
 
  private:
-  struct Utf8Char {
-    std::array<char, 3> bytes;
-    std::size_t size;
-  };
-
-  char* appendSnippetText(char* out, const ChunkView& chunk, const SnippetRef& snippet) const;
-
   QIODevice& device_;
   // Rows are built in place: the buffer grows to hold the longest row, and is flushed in large writes.
   std::string buffer_;
   std::size_t used_ = 0;
   std::size_t committed_ = 0;
-  std::array<Utf8Char, 256> singleByteUtf8_{};
-  QString lastFile_;
-  QByteArray lastFileUtf8_;
+  QString file_;
+  QByteArray fileUtf8_;
   bool wroteRows_ = false;
   bool committedRows_ = false;
+  bool flushedRows_ = false;  // the caption line is out, and cannot be taken back
   bool failed_ = false;
   QString error_;
 };

@@ -174,7 +174,7 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
 
   ResultsTextWriter writer(rows);
   TerminalPort port(std::move(search), writer, streams.messages, streams.messagesOnTerminal);
-  SearchRun(port).press();
+  SearchRun(port, writer).press();
 
   const QString outputName = options.output.value_or(QStringLiteral("standard output"));
   bool outputFailed = !writer.flush();

@@ -4,32 +4,26 @@
 
 namespace ferrowend::cli {
 
-TerminalPort::TerminalPort(Search search, ResultsTextWriter& writer, std::FILE* messages, bool showProgress)
+TerminalPort::TerminalPort(Search search, const ResultsTextWriter& writer, std::FILE* messages,
+                           bool showProgress)
     : search_(std::move(search)),
       writer_(writer),
       messages_(messages),
       showProgress_(showProgress),
       caption_(QString::fromUtf16(StartSearchingCaption)) {}
 
-QString TerminalPort::fileEntry(int position) const {
-  // The run reads the entry just before it opens the file, so a failure report belongs to this path.
-  currentPath_ = search_.files.at(position - 1);
-  return currentPath_;
-}
-
-bool TerminalPort::optionValue(int option) const {
+bool TerminalPort::optionValue(SearchOption option) const {
   switch (option) {
-    case 1:
+    case SearchOption::MatchCase:
       return !search_.ignoreCase;
-    case 2:
+    case SearchOption::IgnoreCase:
       return search_.ignoreCase;
-    case 3:
+    case SearchOption::SearchForThis:
       return !search_.setMode;
-    case 4:
+    case SearchOption::SearchForMultiple:
       return search_.setMode;
-    default:
-      return false;
   }
+  return false;
 }
 
 void TerminalPort::setProgressText(const QString& text) {
@@ -67,11 +61,12 @@ void TerminalPort::showMessage(const QString& text) {
 
 void TerminalPort::showErrorReport(const ErrorReport& report) {
   sawProblem_ = true;
-  // A file that cannot be read is named by the report itself.
+  // A file that cannot be read is named by the report itself; any other failure belongs to the file the
+  // run is in.
   if (report.line == UnreadableFileLine) {
     printLine(u"ferrowend-search: " + report.description);
   } else {
-    printLine(u"ferrowend-search: " + currentPath_ + u": " + report.description);
+    printLine(u"ferrowend-search: " + writer_.currentFile() + u": " + report.description);
   }
 }
 

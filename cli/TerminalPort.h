@@ -9,8 +9,9 @@
 
 namespace ferrowend::cli {
 
-// The search run's front end on a terminal: rows stream to the writer, messages and file errors go to
-// standard error one line each, and a progress line is redrawn in place when standard error is a terminal.
+// The search run's front end on a terminal: messages and file errors go to standard error one line each,
+// and a progress line is redrawn in place when standard error is a terminal. The rows go to the writer,
+// which also tells which file the run is in.
 class TerminalPort : public SearchPort {
  public:
   struct Search {
@@ -21,7 +22,7 @@ class TerminalPort : public SearchPort {
     bool ignoreCase = false;
   };
 
-  TerminalPort(Search search, ResultsTextWriter& writer, std::FILE* messages, bool showProgress);
+  TerminalPort(Search search, const ResultsTextWriter& writer, std::FILE* messages, bool showProgress);
 
   // A message other than "Done.", or a failure report, was shown.
   bool sawProblem() const { return sawProblem_; }
@@ -35,32 +36,24 @@ class TerminalPort : public SearchPort {
   void showMessage(const QString& text) override;
   void showErrorReport(const ErrorReport& report) override;
 
-  void clearResults() override {}
-  void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) override {
-    writer_.writeRow(file, chunk, snippet);
-  }
-  void commitRows() override { writer_.commitRows(); }
-  void discardRows() override { writer_.discardRows(); }
-
   int fileCount() const override { return static_cast<int>(search_.files.size()); }
-  QString fileEntry(int position) const override;
+  QString fileEntry(int position) const override { return search_.files.at(position - 1); }
   QString termText() const override { return search_.term; }
   int setCount() const override { return static_cast<int>(search_.terms.size()); }
   QString setEntry(int index) const override { return search_.terms.at(index); }
-  bool optionValue(int option) const override;
+  bool optionValue(SearchOption option) const override;
 
  private:
   void printLine(const QString& line);
   void eraseProgress();
 
   Search search_;
-  ResultsTextWriter& writer_;
+  const ResultsTextWriter& writer_;
   std::FILE* messages_;
   bool showProgress_;
   bool progressShown_ = false;
   QString caption_;
   double percent_ = 0;
-  mutable QString currentPath_;
   bool sawProblem_ = false;
 };
 

@@ -1,35 +1,54 @@
 #include "output/ResultsTextFile.h"
 
+#include "output/ResultsTextLayout.h"
 #include "platform/CodePage1252.h"
 #include "platform/Failure.h"
+#include "platform/Utf8Text.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace ferrowend {
 namespace {
 
 constexpr qsizetype FlushAt = qsizetype(1) << 20;
-constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 struct NotInCodePage {};
 
-// Streams the layout's bytes into a file that replaces the target only when all of it is written.
+// Streams bytes into a file that replaces the target only when all of it is written. The bytes are put
+// straight into the buffer: room(n) gives space for n, advance() takes what was put there.
 class ReplacingFile {
  public:
-  explicit ReplacingFile(const QString& path) : file_(path) {
+  explicit ReplacingFile(const QString& path) : file_(path), buffer_(FlushAt, Qt::Uninitialized) {
     // A read-only file is the user's protection; replacing it by a rename would go round it.
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable()) throw Failure::fromErrno(EACCES);
     if (!file_.open(QIODevice::WriteOnly)) throw Failure(file_.errorString());
-    buffer_.reserve(FlushAt + 4096);
   }
 
-  void append(const char* bytes, qsizetype size) {
-    buffer_.append(bytes, size);
-    if (buffer_.size() >= FlushAt) flush();
+  char* room(qsizetype size) {
+    if (used_ + size > buffer_.size()) {
+      flush();
+      if (size > buffer_.size()) buffer_.resize(size);
+    }
+    return buffer_.data() + used_;
+  }
+  void advance(const char* end) { used_ = end - buffer_.constData(); }
+  void append(std::string_view bytes) {
+    const auto size = static_cast<qsizetype>(bytes.size());
+    if (size > buffer_.size()) {
+      // Large texts go straight to the file rather than through a copy.
+      flush();
+      if (file_.write(bytes.data(), size) != size) throw Failure(file_.errorString());
+      return;
+    }
+    char* out = room(size);
+    advance(std::copy(bytes.begin(), bytes.end(), out));
   }
 
   void commit() {
@@ -39,44 +58,90 @@ class ReplacingFile {
 
  private:
   void flush() {
-    if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size()) throw Failure(file_.errorString());
-    buffer_.clear();
+    if (used_ > 0 && file_.write(buffer_.constData(), used_) != used_) throw Failure(file_.errorString());
+    used_ = 0;
   }
 
   QSaveFile file_;
   QByteArray buffer_;
+  qsizetype used_ = 0;
 };
 
-// Writes the layout in Windows-1252; false, with nothing committed, at the first character it lacks.
+// Windows-1252, one byte per character; throws NotInCodePage at the first character the page lacks.
+struct SingleByteText {
+  ReplacingFile& file;
+
+  static bool isEmpty(QStringView text) { return text.isEmpty(); }
+  void text(QStringView text) {
+    char* end = cp1252::encodeInto(file.room(text.size()), text);
+    if (!end) throw NotInCodePage{};
+    file.advance(end);
+  }
+  void ascii(std::string_view bytes) { file.append(bytes); }
+};
+
+// Every cell stands alone: a pair split across two cells is two lone halves, as toUtf8 per cell gave.
+struct Utf8Text {
+  ReplacingFile& file;
+
+  static bool isEmpty(QStringView text) { return text.isEmpty(); }
+  void text(QStringView text) { file.advance(AppendUtf8(file.room(3 * text.size()), text)); }
+  void ascii(std::string_view bytes) { file.append(bytes); }
+};
+
+// Hands every piece of the text to a callback, in UTF-16.
+struct Pieces {
+  const std::function<void(QStringView)>& write;
+
+  static bool isEmpty(QStringView text) { return text.isEmpty(); }
+  void text(QStringView text) { write(text); }
+  void ascii(std::string_view bytes) {
+    char16_t units[4];
+    Q_ASSERT(bytes.size() <= std::size(units));
+    write(QStringView(units, std::copy(bytes.begin(), bytes.end(), units)));
+  }
+};
+
+// The table through the layout, serving the window once per caption cell, once per row and once per cell.
+template <class Encoder>
+void WriteTable(const ResultsTable& table, const Serve& serve, Encoder& encoder) {
+  const qsizetype rows = table.rowCount();
+  if (rows == 0) return;
+  const int columns = table.columnCount();
+  ResultsTextLines<Encoder> lines(encoder);
+  for (int c = 0; c < columns; ++c) {
+    serve();
+    lines.caption(table.caption(c), table.cell(0, c));
+  }
+  lines.endLine();
+  for (qsizetype r = 0; r < rows; ++r) {
+    serve();
+    for (int c = 0; c < columns; ++c) {
+      serve();
+      lines.cell(table.cell(r, c));
+    }
+    lines.endLine();
+  }
+}
+
+// False, with nothing committed, at the first character the code page lacks.
 bool WriteSingleByte(const ResultsTable& table, const QString& path, const Serve& serve) {
   ReplacingFile file(path);
-  QByteArray piece;
-  bool fits = true;
+  SingleByteText text{file};
   try {
-    ForEachResultsTextPiece(table, serve, [&](QStringView text) {
-      piece.resize(text.size());
-      char* out = piece.data();
-      for (QChar ch : text) {
-        const auto byte = cp1252::fromUnicode(ch.unicode());
-        if (!byte) throw NotInCodePage{};
-        *out++ = static_cast<char>(*byte);
-      }
-      file.append(piece.constData(), piece.size());
-    });
+    WriteTable(table, serve, text);
   } catch (const NotInCodePage&) {
-    fits = false;
+    return false;
   }
-  if (fits) file.commit();
-  return fits;
+  file.commit();
+  return true;
 }
 
 void WriteUtf8WithMark(const ResultsTable& table, const QString& path, const Serve& serve) {
   ReplacingFile file(path);
-  file.append(Utf8Mark, 3);
-  ForEachResultsTextPiece(table, serve, [&](QStringView text) {
-    const QByteArray bytes = text.toUtf8();
-    file.append(bytes.constData(), bytes.size());
-  });
+  file.append(Utf8Mark);
+  Utf8Text text{file};
+  WriteTable(table, serve, text);
   file.commit();
 }
 
@@ -84,29 +149,8 @@ void WriteUtf8WithMark(const ResultsTable& table, const QString& path, const Ser
 
 void ForEachResultsTextPiece(const ResultsTable& table, const Serve& serve,
                              const std::function<void(QStringView)>& write) {
-  const qsizetype rows = table.rowCount();
-  if (rows == 0) return;
-  const int columns = table.columnCount();
-  const QStringView tab(u"\t");
-  const QStringView lineEnd(u"\r\n");
-  for (int c = 0; c < columns; ++c) {
-    serve();
-    if (table.cell(0, c).isEmpty()) continue;
-    write(table.caption(c));
-    write(tab);
-  }
-  write(lineEnd);
-  for (qsizetype r = 0; r < rows; ++r) {
-    serve();
-    for (int c = 0; c < columns; ++c) {
-      serve();
-      const QString cell = table.cell(r, c);
-      if (cell.isEmpty()) continue;
-      write(cell);
-      write(tab);
-    }
-    write(lineEnd);
-  }
+  Pieces pieces{write};
+  WriteTable(table, serve, pieces);
 }
 
 void SaveListViewAsText(const ResultsTable& table, const QString& path, const Serve& serve) {
@@ -116,7 +160,7 @@ void SaveListViewAsText(const ResultsTable& table, const QString& path, const Se
 
 void WriteTextFile(const QByteArray& bytes, const QString& path) {
   ReplacingFile file(path);
-  file.append(bytes.constData(), bytes.size());
+  file.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   file.commit();
 }
 

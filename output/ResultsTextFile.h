@@ -10,10 +10,8 @@
 
 namespace ferrowend {
 
-// The results text file's layout: a caption line of the columns whose first-row cell is not empty, then
-// one line per row; every non-empty cell is followed by a TAB, every line by CR LF; nothing is padded,
-// quoted or escaped. `write` receives the text piece by piece; the window is served once per caption
-// cell, once per row and once per cell.
+// The table in the results text file's layout (output/ResultsTextLayout.h), handed to `write` piece by
+// piece; the window is served once per caption cell, once per row and once per cell.
 void ForEachResultsTextPiece(const ResultsTable& table, const Serve& serve,
                              const std::function<void(QStringView)>& write);
 

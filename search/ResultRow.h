@@ -4,6 +4,10 @@
 
 namespace ferrowend {
 
+// The results table's column captions.
+inline constexpr char16_t FileCaption[] = u"File";
+inline constexpr char16_t ValueCaption[] = u"Value";
+
 // One occurrence: the file list entry's text and the snippet around the match. Nothing else.
 struct ResultRow {
   QString file;

@@ -1,41 +1,14 @@
 #include "search/ResultsBatch.h"
 
-#include "platform/CodePage1252.h"
-
 #include <algorithm>
-#include <array>
 
 namespace ferrowend {
-namespace {
-
-// Decoding by table keeps the per-character work of a snippet inline.
-const std::array<char16_t, 256>& Cp1252Table() {
-  static const std::array<char16_t, 256> table = [] {
-    std::array<char16_t, 256> characters{};
-    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
-      characters[byte] = cp1252::toUnicode(static_cast<unsigned char>(byte));
-    }
-    return characters;
-  }();
-  return table;
-}
-
-}  // namespace
 
 void ResultsBatch::add(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) {
   Q_ASSERT(snippet.start >= 0 && snippet.length >= 0 && snippet.start + snippet.length <= chunk.size());
   const qsizetype offset = static_cast<qsizetype>(text_.size());
   text_.resize(text_.size() + static_cast<std::size_t>(snippet.length));
-  char16_t* out = text_.data() + offset;
-  if (chunk.isSingleByte()) {
-    const std::string_view bytes = chunk.bytes().substr(static_cast<std::size_t>(snippet.start),
-                                                        static_cast<std::size_t>(snippet.length));
-    const std::array<char16_t, 256>& table = Cp1252Table();
-    for (char byte : bytes) *out++ = table[static_cast<unsigned char>(byte)];
-  } else {
-    const QStringView units = chunk.units().sliced(snippet.start, snippet.length);
-    std::copy(units.utf16(), units.utf16() + units.size(), out);
-  }
+  RenderSnippetCharacters(text_.data() + offset, chunk, snippet);
   Q_ASSERT(snippet.matchStart >= 0 && snippet.matchLength >= 0 &&
            snippet.matchStart + snippet.matchLength <= snippet.length);
   const bool matchFits = snippet.matchStart <= MatchFieldLimit && snippet.matchLength <= MatchFieldLimit;

@@ -100,8 +100,8 @@ Qt::ItemFlags ResultsTableModel::flags(const QModelIndex& index) const {
 
 QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-    if (section == FileColumn) return u"File"_s;
-    if (section == ValueColumn) return u"Value"_s;
+    if (section == FileColumn) return QString::fromUtf16(FileCaption);
+    if (section == ValueColumn) return QString::fromUtf16(ValueCaption);
   }
   return QAbstractTableModel::headerData(section, orientation, role);
 }
@@ -156,13 +156,7 @@ QString ResultsTableModel::value(qsizetype i) const {
   const Record& r = record(i);
   const QStringView text(textBlocks_[r.block].chars.get() + (r.place & OffsetMask), r.bits & LengthMask);
   if (r.bits & VerbatimBit) return text.toString();
-  const QStringView dots(SnippetDots);
-  QString value;
-  value.reserve(text.size() + 2 * dots.size());
-  if (r.bits & LeadingDotsBit) value.append(dots);
-  value.append(text);
-  value.append(dots);
-  return value;
+  return SnippetValue(text, r.bits & LeadingDotsBit);
 }
 
 bool ResultsTableModel::ticked(qsizetype i) const {
@@ -173,7 +167,7 @@ TextSpan ResultsTableModel::matchSpan(qsizetype i) const {
   const Record& r = record(i);
   const qsizetype length = (r.place >> (OffsetBits + MatchBits)) & MatchMask;
   if (length == 0) return {};
-  const qsizetype dots = (r.bits & LeadingDotsBit) ? QStringView(SnippetDots).size() : 0;
+  const qsizetype dots = (r.bits & LeadingDotsBit) ? SnippetDotsSize : 0;
   return {dots + ((r.place >> OffsetBits) & MatchMask), length};
 }
 

@@ -13,10 +13,6 @@
 namespace ferrowend {
 namespace {
 
-constexpr int IgnoreCase = 2;
-constexpr int SearchForThis = 3;
-constexpr int SearchForMultiple = 4;
-
 QString text(const char16_t* literal) {
   return QString::fromUtf16(literal);
 }
@@ -42,8 +38,9 @@ void SearchRun::press() {
     requestStop(trap);
     return;
   }
-  if (trap.test(116,
-                [&] { return port_.optionValue(SearchForThis) && TrimSpaces(port_.termText()).isEmpty(); })) {
+  if (trap.test(116, [&] {
+        return port_.optionValue(SearchOption::SearchForThis) && TrimSpaces(port_.termText()).isEmpty();
+      })) {
     trap.line(118, [&] { port_.showMessage(text(BlankTermMessage)); });
     return;
   }
@@ -54,7 +51,7 @@ void SearchRun::press() {
   }
   trap.line(122, [&] { port_.setStartCaption(text(StopSearchingCaption)); });
   trap.line(124, [&] { port_.setPointer(Pointer::Busy); });
-  trap.line(126, [&] { port_.clearResults(); });
+  trap.line(126, [&] { rows_.clear(); });
   int count = 0;
   trap.line(128, [&] { count = port_.fileCount(); });
 
@@ -63,6 +60,7 @@ void SearchRun::press() {
     std::optional<QString> path;
     trap.line(132, [&] {
       if (i <= port_.fileCount()) path = port_.fileEntry(i);
+      if (path) rows_.beginFile(*path);
     });
     // A position that no longer exists (entries removed during the run) is skipped.
     if (!path) continue;
@@ -74,8 +72,9 @@ void SearchRun::press() {
     // several terms search the same text once each, so it is read whole.
     std::optional<FileText> fileText;
     trap.line(UnreadableFileLine, [&] {
-      const FileText::Reading reading =
-          port_.optionValue(SearchForThis) ? FileText::Reading::Streamed : FileText::Reading::Whole;
+      const FileText::Reading reading = port_.optionValue(SearchOption::SearchForThis)
+                                            ? FileText::Reading::Streamed
+                                            : FileText::Reading::Whole;
       readFile(*path, [&] {
         if (open_) {
           fileText.emplace(open_(*path), reading);
@@ -109,11 +108,11 @@ void SearchRun::searchFile(ErrorTrap& trap, const QString& path, FileText* fileT
   static constexpr SearchLines SetLines{180, 188, 190, 194};
 
   std::exception_ptr readFailure;
-  if (trap.test(144, [&] { return port_.optionValue(SearchForThis); })) {
+  if (trap.test(144, [&] { return port_.optionValue(SearchOption::SearchForThis); })) {
     QString term;
     trap.line(148, [&] { term = port_.termText(); });
     if (fileText) readFailure = searchTerm(trap, path, *fileText, term, SingleTermLines);
-  } else if (trap.test(174, [&] { return port_.optionValue(SearchForMultiple); })) {
+  } else if (trap.test(174, [&] { return port_.optionValue(SearchOption::SearchForMultiple); })) {
     int entries = 0;
     trap.line(176, [&] { entries = port_.setCount(); });
     for (int k = 0; k < entries && !readFailure; ++k) {
@@ -126,17 +125,17 @@ void SearchRun::searchFile(ErrorTrap& trap, const QString& path, FileText* fileT
   // are kept.
   if (readFailure) {
     trap.line(UnreadableFileLine, [&] {
-      port_.discardRows();
+      rows_.discard();
       std::rethrow_exception(readFailure);
     });
   }
-  trap.line(210, [&] { port_.commitRows(); });
+  trap.line(210, [&] { rows_.commit(); });
 }
 
 std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, FileText& fileText,
                                          const QString& term, const SearchLines& lines) {
   bool ignoreCase = false;
-  trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(IgnoreCase); });
+  trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(SearchOption::IgnoreCase); });
   const Searcher searcher(term, ignoreCase);
   const int searchLine = ignoreCase ? lines.ignoreCaseSearch : lines.exactSearch;
   // Every statement inside the chunk loop has its own trap line, so what leaves the loop is a failure
@@ -147,9 +146,8 @@ std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, F
       fileText.forEachChunk([&](const ChunkView& chunk) {
         trap.line(searchLine, [&] {
           searcher.forEachMatch(chunk, [&](qsizetype position) {
-            trap.line(lines.appendRow, [&] {
-              port_.appendRow(path, chunk, LocateSnippet(chunk.size(), position, term.size()));
-            });
+            trap.line(lines.appendRow,
+                      [&] { rows_.append(chunk, LocateSnippet(chunk.size(), position, term.size())); });
           });
         });
       });

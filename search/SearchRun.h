@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ByteSource.h"
+#include "search/RowSink.h"
 #include "search/SearchPort.h"
 
 #include <exception>
@@ -28,7 +29,8 @@ class SearchRun {
   // Opens a file of the list for reading; the default opens the file on disk.
   using FileOpener = std::function<std::unique_ptr<ByteSource>(const QString& path)>;
 
-  explicit SearchRun(SearchPort& port, FileOpener open = {}) : port_(port), open_(std::move(open)) {}
+  SearchRun(SearchPort& port, RowSink& rows, FileOpener open = {})
+      : port_(port), rows_(rows), open_(std::move(open)) {}
 
   void press();
   bool stopRequested() const { return stopRequested_; }
@@ -49,6 +51,7 @@ class SearchRun {
                                 const SearchLines& lines);
 
   SearchPort& port_;
+  RowSink& rows_;
   FileOpener open_;
   bool stopRequested_ = false;
 };

@@ -9,6 +9,7 @@ namespace ferrowend {
 inline constexpr qsizetype SnippetWidth = 30;
 inline constexpr qsizetype SnippetLead = 15;
 inline constexpr char16_t SnippetDots[] = u"...";
+inline constexpr qsizetype SnippetDotsSize = 3;
 
 // Where a match's snippet lies in its chunk: up to 15 characters before the match, 30 in all, never
 // past the chunk. "..." leads when the match is at position 16 or later, and always trails.
@@ -25,7 +26,23 @@ struct SnippetRef {
 
 // position is 1-based; matchLength is the term's length in the chunk's characters.
 SnippetRef LocateSnippet(qsizetype chunkSize, qsizetype position, qsizetype matchLength);
+
+// The one renderer of a row's Value: the snippet's characters with its "..." markers, written at `out`
+// (which must hold the size or capacity below); each returns the end of what it wrote.
+inline qsizetype SnippetValueSize(const SnippetRef& snippet) {
+  return snippet.length + (snippet.leadingDots ? 2 : 1) * SnippetDotsSize;
+}
+inline qsizetype SnippetUtf8Capacity(const SnippetRef& snippet) {
+  return 3 * snippet.length + 2 * SnippetDotsSize;
+}
+char16_t* RenderSnippet(char16_t* out, const ChunkView& chunk, const SnippetRef& snippet);
+char* RenderSnippetUtf8(char* out, const ChunkView& chunk, const SnippetRef& snippet);
 QString RenderSnippet(const ChunkView& chunk, const SnippetRef& snippet);
+
+// For a store that keeps the characters alone and adds the markers when the Value is read.
+char16_t* RenderSnippetCharacters(char16_t* out, const ChunkView& chunk, const SnippetRef& snippet);
+QString SnippetValue(QStringView characters, bool leadingDots);
+
 // The Value of the row for a match at the 1-based position.
 QString MakeSnippet(QStringView chunk, qsizetype position);
 

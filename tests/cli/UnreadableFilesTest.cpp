@@ -46,12 +46,14 @@ TEST(ResultsTextWriter, RowsOfAFileThatFailsPartWayAreNeverWritten) {
     device.open(QIODevice::WriteOnly);
     ResultsTextWriter writer(device);
     if (!firstFileFails) {
-      writer.writeRow(u"good"_s, chunk, snippet);
-      writer.commitRows();
+      writer.beginFile(u"good"_s);
+      writer.append(chunk, snippet);
+      writer.commit();
     }
-    writer.writeRow(u"failing"_s, chunk, snippet);
-    writer.writeRow(u"failing"_s, chunk, snippet);
-    writer.discardRows();
+    writer.beginFile(u"failing"_s);
+    writer.append(chunk, snippet);
+    writer.append(chunk, snippet);
+    writer.discard();
     ASSERT_TRUE(writer.flush());
     EXPECT_EQ(writer.wroteRows(), !firstFileFails);
     EXPECT_EQ(out, firstFileFails ? QByteArray() : QByteArray("File\tValue\t\r\ngood\tone hit...\t\r\n"));

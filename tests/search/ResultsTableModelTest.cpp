@@ -1,4 +1,5 @@
 #include "search/ResultsTableModel.h"
+#include "search/ResultsTableRows.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -217,6 +218,39 @@ TEST(ResultsTableModel, ManyRowsKeepTheirOwnTextAcrossStorageBlocks) {
     ASSERT_EQ(model.row(i), expected) << i;
     ASSERT_EQ(model.matchSpan(i), (TextSpan{(i % 2 == 1 ? 3 : 0) + i % 5, i % 3 + 1})) << i;
   }
+}
+
+// The window's row sink: a file's rows reach the table as one insertion at its commit, under the path
+// its beginFile named; a discarded file's rows never do, and clear empties the table and what is pending.
+TEST_F(ResultsTableModelTest, RowSinkKeepsCommittedFilesOnlyUnderTheirPaths) {
+  ResultsTableRows rows(model);
+  const std::string_view text = "one hit";
+  const ChunkView chunk = ChunkView::fromSingleByte(text);
+  const SnippetRef snippet = LocateSnippet(chunk.size(), 5, 3);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+  rows.clear();
+  rows.beginFile(u"/a.html"_s);
+  rows.append(chunk, snippet);
+  rows.append(chunk, snippet);
+  EXPECT_EQ(model.size(), 0);
+  rows.commit();
+  rows.beginFile(u"/failing.html"_s);
+  rows.append(chunk, snippet);
+  rows.discard();
+  rows.commit();
+  rows.beginFile(u"/b.html"_s);
+  rows.append(chunk, snippet);
+  rows.commit();
+  EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/a.html"_s, u"/b.html"_s}));
+  EXPECT_EQ(model.value(2), u"one hit..."_s);
+  EXPECT_EQ(inserted.count(), 2);
+
+  rows.beginFile(u"/c.html"_s);
+  rows.append(chunk, snippet);
+  rows.clear();
+  rows.commit();
+  EXPECT_EQ(model.size(), 0);
 }
 
 }  // namespace

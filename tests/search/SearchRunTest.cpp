@@ -1,6 +1,7 @@
 #include "search/SearchRun.h"
 
 #include "TempFiles.h"
+#include "fakes/FakeRowSink.h"
 #include "fakes/FakeSearchPort.h"
 #include "platform/CodePage1252.h"
 #include "platform/Failure.h"
@@ -15,13 +16,31 @@
 namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
+using testing::FakeRowSink;
 using testing::FakeSearchPort;
+
+// The sink's operations in the shared transcript, a run of appends shown as one "append".
+QStringList SinkOperations(const QStringList& transcript) {
+  QStringList operations;
+  for (const QString& entry : transcript) {
+    const QString operation = entry.section(u' ', 0, 0);
+    if (operation == u"append"_s && !operations.isEmpty() && operations.back() == operation) continue;
+    if (operation == u"append"_s || operation == u"clear"_s || operation == u"commit"_s ||
+        operation == u"discard"_s) {
+      operations << operation;
+    } else if (operation == u"begin"_s) {
+      operations << entry;
+    }
+  }
+  return operations;
+}
 
 class SearchRunTest : public ::testing::Test {
  protected:
   testing::TempFiles files;
   FakeSearchPort port;
-  SearchRun run{port};
+  FakeRowSink sink{&port.transcript};
+  SearchRun run{port, sink};
 
   QString file(const QString& name, const QByteArray& bytes) { return files.write(name, bytes); }
 };
@@ -35,20 +54,25 @@ TEST_F(SearchRunTest, RunShowsProgressAppendsRowsAndSaysDone) {
   const QStringList expected = {u"caption Stop Searching"_s,
                                 u"pointer 11"_s,
                                 u"clear"_s,
+                                u"begin "_s + port.files[0],
                                 u"value 33.33"_s,
                                 u"text Processing: a.html"_s,
                                 u"events"_s,
                                 u"pointer 11"_s,
+                                u"append ...jumps over the lazy dog..."_s,
                                 u"commit"_s,
+                                u"begin "_s + port.files[1],
                                 u"value 66.67"_s,
                                 u"text Processing: b.html"_s,
                                 u"events"_s,
                                 u"pointer 11"_s,
                                 u"commit"_s,
+                                u"begin "_s + port.files[2],
                                 u"value 100.00"_s,
                                 u"text Processing: c.html"_s,
                                 u"events"_s,
                                 u"pointer 11"_s,
+                                u"append lazy..."_s,
                                 u"commit"_s,
                                 u"pointer 0"_s,
                                 u"value 0.00"_s,
@@ -58,11 +82,11 @@ TEST_F(SearchRunTest, RunShowsProgressAppendsRowsAndSaysDone) {
   EXPECT_EQ(port.transcript, expected);
   const std::vector<ResultRow> rows = {{port.files[0], u"...jumps over the lazy dog..."_s},
                                        {port.files[2], u"lazy..."_s}};
-  EXPECT_EQ(port.rows, rows);
+  EXPECT_EQ(sink.rows, rows);
 }
 
 TEST_F(SearchRunTest, ChecksBeforeARunLeaveTheResultsAlone) {
-  port.rows = {{u"kept"_s, u"row"_s}};
+  sink.rows = {{u"kept"_s, u"row"_s}};
   port.setSingleTerm(u"   "_s);
   port.files = {u"x"_s};
   run.press();
@@ -73,7 +97,7 @@ TEST_F(SearchRunTest, ChecksBeforeARunLeaveTheResultsAlone) {
   port.files.clear();
   run.press();
   EXPECT_EQ(port.transcript, (QStringList{u"message No files added."_s, u"caption Start Searching"_s}));
-  EXPECT_EQ(port.rows.size(), 1u);
+  EXPECT_EQ(sink.rows.size(), 1u);
 }
 
 TEST_F(SearchRunTest, SetModeSkipsTheBlankTermCheckAndListsEntriesInOrderAcrossChunks) {
@@ -90,7 +114,7 @@ TEST_F(SearchRunTest, SetModeSkipsTheBlankTermCheckAndListsEntriesInOrderAcrossC
   const QStringList expected = {MakeSnippet(chunk0, 21), MakeSnippet(chunk1, 22), MakeSnippet(chunk0, 42),
                                 MakeSnippet(chunk1, 1)};
   QStringList values;
-  for (const ResultRow& row : port.rows) values << row.value;
+  for (const ResultRow& row : sink.rows) values << row.value;
   EXPECT_EQ(values, expected);
   EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
 }
@@ -99,7 +123,7 @@ TEST_F(SearchRunTest, EmptySetListReadsEveryFileAndFindsNothing) {
   port.files = {file(u"a.html"_s, "abc")};
   port.setSetMode({});
   run.press();
-  EXPECT_TRUE(port.rows.empty());
+  EXPECT_TRUE(sink.rows.empty());
   EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
 }
 
@@ -107,7 +131,7 @@ TEST_F(SearchRunTest, TermAcrossTheChunkBorderIsNotFound) {
   port.files = {file(u"a.html"_s, QByteArray(65534, '.') + "term")};
   port.setSingleTerm(u"term"_s);
   run.press();
-  EXPECT_TRUE(port.rows.empty());
+  EXPECT_TRUE(sink.rows.empty());
 }
 
 TEST_F(SearchRunTest, UnreadableFileIsReportedOnceAndTheReportNamesTheFile) {
@@ -118,8 +142,8 @@ TEST_F(SearchRunTest, UnreadableFileIsReportedOnceAndTheReportNamesTheFile) {
   EXPECT_EQ(port.reports[0].line, 142);
   EXPECT_EQ(port.reports[0].location, u"in FerrowendApp2021/08/31.Form1.PushButton7_Click "_s);
   EXPECT_EQ(port.reports[0].description, port.files[0] + u": No such file or directory"_s);
-  ASSERT_EQ(port.rows.size(), 1u);
-  EXPECT_EQ(port.rows[0].file, port.files[1]);
+  ASSERT_EQ(sink.rows.size(), 1u);
+  EXPECT_EQ(sink.rows[0].file, port.files[1]);
   EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
 }
 
@@ -141,7 +165,7 @@ TEST_F(SearchRunTest, SpecialFilesAreFilesThatCannotBeReadInBothModes) {
                                             FormLocation("PushButton7_Click"), UnreadableFileLine}));
     EXPECT_EQ(port.reports[1], (ErrorReport{folder + u": Is a directory"_s, FormLocation("PushButton7_Click"),
                                             UnreadableFileLine}));
-    EXPECT_EQ(port.rows, (std::vector<ResultRow>{{hit, u"hit..."_s}})) << setMode;
+    EXPECT_EQ(sink.rows, (std::vector<ResultRow>{{hit, u"hit..."_s}})) << setMode;
     EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
   }
 }
@@ -173,7 +197,7 @@ TEST_F(SearchRunTest, FileThatFailsPartWayAddsNoRowsAndIsReportedWhereItIsRead) 
   const QString failing = files.path(u"failing.html"_s);
   for (const bool setMode : {false, true}) {
     port = FakeSearchPort();
-    SearchRun failingRun(port, [&](const QString& path) -> std::unique_ptr<ByteSource> {
+    SearchRun failingRun(port, sink, [&](const QString& path) -> std::unique_ptr<ByteSource> {
       if (path == failing) return std::make_unique<FailingSource>(big, 4 * 65536);
       return std::make_unique<FileReader>(path);
     });
@@ -187,9 +211,57 @@ TEST_F(SearchRunTest, FileThatFailsPartWayAddsNoRowsAndIsReportedWhereItIsRead) 
     ASSERT_EQ(port.reports.size(), 1u) << setMode;
     EXPECT_EQ(port.reports[0].line, UnreadableFileLine);
     EXPECT_EQ(port.reports[0].description, failing + u": Input/output error"_s);
-    EXPECT_EQ(port.rows, (std::vector<ResultRow>{{good, u"hit..."_s}, {good, u"hit..."_s}})) << setMode;
+    EXPECT_EQ(sink.rows, (std::vector<ResultRow>{{good, u"hit..."_s}, {good, u"hit..."_s}})) << setMode;
     EXPECT_EQ(port.transcript.count(u"commit"_s), 3);
+    // Streamed, the failing file's first rows are appended before the failure, then discarded; read whole
+    // (set mode), it fails before any row.
+    const QStringList failingFile =
+        setMode ? QStringList{u"begin "_s + failing, u"commit"_s}
+                : QStringList{u"begin "_s + failing, u"append"_s, u"discard"_s, u"commit"_s};
+    const QStringList expected = QStringList{u"clear"_s, u"begin "_s + good, u"append"_s, u"commit"_s} +
+                                 failingFile + QStringList{u"begin "_s + good, u"append"_s, u"commit"_s};
+    EXPECT_EQ(SinkOperations(port.transcript), expected) << setMode;
     EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+  }
+}
+
+// Each file is begun before its rows and committed after them, in both modes; an unreadable file is
+// begun and committed empty, and a skipped position is never begun.
+TEST_F(SearchRunTest, SinkIsToldEachFileBeforeItsRowsInBothModes) {
+  const QString a = file(u"a.html"_s, "one two one");
+  const QString missing = files.path(u"missing.html"_s);
+  const QString b = file(u"b.html"_s, "two");
+  struct Mode {
+    bool setMode;
+    QStringList appends;
+  };
+  const Mode modes[] = {{false, {u"one two one..."_s, u"one two one..."_s}},
+                        // Set mode: every row of the first entry before any of the second.
+                        {true, {u"one two one..."_s, u"one two one..."_s, u"one two one..."_s, u"two..."_s}}};
+  for (const Mode& mode : modes) {
+    port = FakeSearchPort();
+    port.files = {a, missing, b};
+    if (mode.setMode) {
+      port.setSetMode({u"one"_s, u"two"_s});
+    } else {
+      port.setSingleTerm(u"one"_s);
+    }
+    run.press();
+    QStringList operations;
+    for (const QString& entry : port.transcript) {
+      if (entry.startsWith(u"begin "_s) || entry.startsWith(u"append "_s) || entry == u"commit"_s ||
+          entry == u"clear"_s || entry == u"discard"_s) {
+        operations << entry;
+      }
+    }
+    QStringList expected{u"clear"_s, u"begin "_s + a};
+    for (const QString& value : mode.appends.mid(0, mode.setMode ? 3 : 2)) expected << u"append "_s + value;
+    expected << u"commit"_s << u"begin "_s + missing << u"commit"_s << u"begin "_s + b;
+    if (mode.setMode) expected << u"append two..."_s;
+    expected << u"commit"_s;
+    EXPECT_EQ(operations, expected) << mode.setMode;
+    EXPECT_EQ(sink.rows.size(), std::size_t(mode.appends.size())) << mode.setMode;
+    EXPECT_TRUE(sink.pending.empty());
   }
 }
 
@@ -205,8 +277,8 @@ TEST_F(SearchRunTest, StopDuringTheThirdYieldKeepsThatFilesRowsAndSaysNothing) {
   };
   run.press();
   EXPECT_TRUE(run.stopRequested());
-  EXPECT_EQ(port.rows.size(), 6u);  // files 1 to 3, two rows each
-  EXPECT_EQ(port.rows.back().file, port.files[2]);
+  EXPECT_EQ(sink.rows.size(), 6u);  // files 1 to 3, two rows each
+  EXPECT_EQ(sink.rows.back().file, port.files[2]);
   EXPECT_TRUE(port.messages().isEmpty());
   EXPECT_EQ(port.caption, u"Start Searching"_s);
 }
@@ -227,8 +299,8 @@ TEST_F(SearchRunTest, PositionsRemovedDuringTheRunAreSkipped) {
     if (yield == 1) port.files.removeLast();
   };
   run.press();
-  ASSERT_EQ(port.rows.size(), 2u);
-  EXPECT_EQ(port.rows[1].file, port.files[1]);
+  ASSERT_EQ(sink.rows.size(), 2u);
+  EXPECT_EQ(sink.rows[1].file, port.files[1]);
   EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
 }
 
@@ -244,23 +316,23 @@ TEST_F(SearchRunTest, EncodingsOfOnePageGiveTheSameRows) {
   port.setSingleTerm(QString::fromUtf16(u"caf\u00E9"));
   port.setMatchCase(false);
   run.press();
-  ASSERT_EQ(port.rows.size(), 9u);
+  ASSERT_EQ(sink.rows.size(), 9u);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(port.rows[k].value, port.rows[3 + k].value);
-    EXPECT_EQ(port.rows[k].value, port.rows[6 + k].value);
+    EXPECT_EQ(sink.rows[k].value, sink.rows[3 + k].value);
+    EXPECT_EQ(sink.rows[k].value, sink.rows[6 + k].value);
   }
-  EXPECT_EQ(port.rows[0].value,
+  EXPECT_EQ(sink.rows[0].value,
             QString::fromUtf16(u"<p>Caf\u00E9 cr\u00E8me \u20AC5</p>\r\n<td>CAF\u00C9..."));
-  EXPECT_EQ(port.rows[2].value, u"..."_s + QString(15, u'.') + QString::fromUtf16(u"caf\u00E9..."));
+  EXPECT_EQ(sink.rows[2].value, u"..."_s + QString(15, u'.') + QString::fromUtf16(u"caf\u00E9..."));
   EXPECT_TRUE(port.reports.empty());
 }
 
 // Keeps, for every row, the text its match covers, as the results list would bold it.
-class MatchRecordingPort : public FakeSearchPort {
+class MatchRecordingSink : public FakeRowSink {
  public:
   QStringList matched;
-  void appendRow(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) override {
-    FakeSearchPort::appendRow(file, chunk, snippet);
+  void append(const ChunkView& chunk, const SnippetRef& snippet) override {
+    FakeRowSink::append(chunk, snippet);
     matched << chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
   }
 };
@@ -268,19 +340,20 @@ class MatchRecordingPort : public FakeSearchPort {
 // Without the match's place, a row cannot show which of its characters matched.
 TEST(SearchRunMatchPlace, EveryRowKnowsWhereItsMatchLiesInBothModes) {
   testing::TempFiles files;
-  MatchRecordingPort port;
-  SearchRun run{port};
+  FakeSearchPort port;
+  MatchRecordingSink sink;
+  SearchRun run{port, sink};
   port.files = {files.write(u"a.html"_s, "<h1>Name</h1>\r\n\t<p>the NAME, a name</p>")};
   port.setSingleTerm(u"name"_s);
   port.setMatchCase(false);
   run.press();
-  EXPECT_EQ(port.matched, (QStringList{u"Name"_s, u"NAME"_s, u"name"_s}));
+  EXPECT_EQ(sink.matched, (QStringList{u"Name"_s, u"NAME"_s, u"name"_s}));
 
-  port.matched.clear();
+  sink.matched.clear();
   port.setSetMode({u"h1>"_s, u"NAME, a"_s});
   port.setMatchCase(true);
   run.press();
-  EXPECT_EQ(port.matched, (QStringList{u"h1>"_s, u"h1>"_s, u"NAME, a"_s}));
+  EXPECT_EQ(sink.matched, (QStringList{u"h1>"_s, u"h1>"_s, u"NAME, a"_s}));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
+#include "platform/CodePage1252.h"
 #include "search/FileName.h"
 #include "search/Snippet.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace ferrowend {
 namespace {
+using namespace Qt::Literals::StringLiterals;
 
 struct SnippetCase {
   const char* name;
@@ -62,6 +67,69 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchPlaceCase{"CutByTheChunkEnd", 20, 18, 5, {2, 18, true, 15, 3}},
                       MatchPlaceCase{"LongTermCutBySnippetEnd", 100, 40, 40, {24, 30, true, 15, 15}},
                       MatchPlaceCase{"ShortChunkWholeMatch", 3, 2, 1, {0, 3, false, 1, 1}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct RenderCase {
+  const char* name;
+  QString chunk;
+  qsizetype position;  // 1-based
+  QString value;
+};
+
+class SnippetRenderers : public ::testing::TestWithParam<RenderCase> {};
+
+// Every renderer gives the same Value from a chunk, single-byte or wide: UTF-16 whole, UTF-16 as stored
+// characters plus markers, and UTF-8 (bytes as QString::toUtf8 gives them), each within its stated room.
+TEST_P(SnippetRenderers, AgreeOnTheValueInEveryForm) {
+  const RenderCase& c = GetParam();
+  const std::string singleByte = cp1252::encode(c.chunk).toStdString();
+  std::vector<ChunkView> chunks{ChunkView::fromUtf16(c.chunk)};
+  if (cp1252::canEncode(c.chunk)) chunks.push_back(ChunkView::fromSingleByte(singleByte));
+
+  for (const ChunkView& chunk : chunks) {
+    const SnippetRef snippet = LocateSnippet(chunk.size(), c.position, 1);
+    const char* kind = chunk.isSingleByte() ? "single-byte" : "wide";
+    EXPECT_EQ(RenderSnippet(chunk, snippet), c.value) << kind;
+    EXPECT_EQ(SnippetValueSize(snippet), c.value.size()) << kind;
+
+    std::vector<char16_t> characters(static_cast<std::size_t>(snippet.length));
+    const char16_t* charactersEnd = RenderSnippetCharacters(characters.data(), chunk, snippet);
+    EXPECT_EQ(charactersEnd - characters.data(), snippet.length) << kind;
+    EXPECT_EQ(SnippetValue(QStringView(characters.data(), snippet.length), snippet.leadingDots), c.value)
+        << kind;
+
+    // A guard past the stated capacity shows any write beyond it.
+    constexpr std::size_t Guard = 8;
+    std::string utf8(static_cast<std::size_t>(SnippetUtf8Capacity(snippet)) + Guard, '#');
+    const char* end = RenderSnippetUtf8(utf8.data(), chunk, snippet);
+    EXPECT_EQ(QByteArray(utf8.data(), end - utf8.data()), c.value.toUtf8()) << kind;
+    EXPECT_EQ(utf8.substr(utf8.size() - Guard), std::string(Guard, '#')) << kind;
+  }
+}
+
+const QString Pair = QString::fromUtf16(u"\U0001F600");
+const QString Letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SnippetRenderers,
+    ::testing::Values(
+        RenderCase{"TrailingMarkerOnly", u"The quick brown fox"_s, 5, u"The quick brown fox..."_s},
+        RenderCase{"BothMarkers", u"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ"_s, 17,
+                   u"...123456789abcdefghijklmnopqrstu..."_s},
+        RenderCase{"EmptyChunkIsMarkersOnly", QString(), 1, u"..."_s},
+        RenderCase{"CodePageCharactersOfTwoAndThreeUtf8Bytes", u"caf\u00e9 \u20ac5 \u2019s \u00df\u0081"_s, 1,
+                   u"caf\u00e9 \u20ac5 \u2019s \u00df\u0081..."_s},
+        RenderCase{"LineBreaksTabsAndControls", u"a\r\n\tb\x01"_s, 1, u"a\r\n\tb\x01..."_s},
+        RenderCase{"WideOnlyCharacters", u"\u4e2d\u6587 "_s + Pair + u" x"_s, 1,
+                   u"\u4e2d\u6587 "_s + Pair + u" x..."_s},
+        // The snippet starts between the halves of a pair: the lone half stays in UTF-16 and is replaced
+        // in UTF-8, as QString::toUtf8 does.
+        RenderCase{"PairCutByTheSnippetStart", QString(15, u'.') + Pair + Letters, 32,
+                   u"..."_s + Pair.back() + Letters + u"..."_s},
+        RenderCase{"PairCutByTheSnippetEnd", u"abc"_s + QString(26, u'-') + Pair + u"d"_s, 1,
+                   u"abc"_s + QString(26, u'-') + Pair.front() + u"..."_s},
+        RenderCase{"LoneHalvesInsideTheChunk", u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00) + u"c"_s, 1,
+                   u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00) + u"c..."_s}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(GetFileNameFromPath, TakesTheTextAfterTheLastSeparator) {

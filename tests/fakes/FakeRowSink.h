@@ -1,0 +1,53 @@
+#pragma once
+
+#include "search/ResultRow.h"
+#include "search/RowSink.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace ferrowend::testing {
+
+// Keeps the committed rows as ResultRows and the sink's operations in a transcript, which may be shared
+// with a FakeSearchPort's so that the order across both shows. A row appended is "append VALUE".
+class FakeRowSink : public RowSink {
+  QStringList ownTranscript_;
+
+ public:
+  explicit FakeRowSink(QStringList* sharedTranscript = nullptr)
+      : transcript(sharedTranscript ? *sharedTranscript : ownTranscript_) {}
+
+  std::vector<ResultRow> rows;
+  QStringList& transcript;
+  // Rows of the file being read, not yet committed.
+  std::vector<ResultRow> pending;
+
+  void clear() override {
+    rows.clear();
+    pending.clear();
+    transcript << QStringLiteral("clear");
+  }
+  void beginFile(const QString& path) override {
+    file_ = path;
+    transcript << u"begin " + path;
+  }
+  void append(const ChunkView& chunk, const SnippetRef& snippet) override {
+    pending.push_back({file_, RenderSnippet(chunk, snippet)});
+    transcript << u"append " + pending.back().value;
+  }
+  void commit() override {
+    rows.insert(rows.end(), pending.begin(), pending.end());
+    pending.clear();
+    transcript << QStringLiteral("commit");
+  }
+  void discard() override {
+    pending.clear();
+    transcript << QStringLiteral("discard");
+  }
+
+ private:
+  QString file_;
+};
+
+}  // namespace ferrowend::testing
