@@ -1,6 +1,6 @@
 #include "output/ClipboardText.h"
 
-#include <QStringEncoder>
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,15 +21,6 @@ qsizetype Utf8Bound(QStringView text) {
 char* Room(QByteArray& buffer, qsizetype used, qsizetype needed) {
   if (buffer.size() - used < needed) buffer.resize(std::max(2 * buffer.size(), used + needed));
   return buffer.data() + used;
-}
-
-// QString::toUtf8 writes a lone surrogate as '?', the encoder as U+FFFD; the text keeps the former, which
-// is never longer.
-char* AsToUtf8(QStringEncoder& encoder, char* at, const QString& cell) {
-  encoder.resetState();
-  const QByteArray utf8 = cell.toUtf8();
-  std::memcpy(at, utf8.constData(), static_cast<std::size_t>(utf8.size()));
-  return at + utf8.size();
 }
 
 }  // namespace
@@ -72,7 +63,6 @@ ClipboardText RenderTickedRows(const ResultsTable& table, const ClipboardLayout&
   const qsizetype rows = table.rowCount();
   out.utf8 = QByteArray(layout.sizeBound, Qt::Uninitialized);
   out.cellEnds.reserve(static_cast<std::size_t>(layout.tickedRows * out.columns));
-  QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
   qsizetype used = 0;
   for (qsizetype r = 0; r < rows; ++r) {
     serve();
@@ -85,9 +75,8 @@ ClipboardText RenderTickedRows(const ResultsTable& table, const ClipboardLayout&
       // A cell that grew while the window was served is written whole, unpadded.
       const qsizetype padding =
           last ? 0 : std::max<qsizetype>(0, layout.widths.at(std::size_t(c)) - cell.size());
-      char* at = Room(out.utf8, used, encoder.requiredSpace(cell.size()) + padding + 1);
-      char* end = encoder.appendToBuffer(at, cell);
-      if (encoder.hasError()) end = AsToUtf8(encoder, at, cell);
+      char* at = Room(out.utf8, used, 3 * cell.size() + padding + 1);
+      char* end = AppendUtf8(at, cell);
       used += end - at;
       out.cellEnds.push_back(static_cast<quint32>(used));
       if (last) break;

@@ -1,11 +1,9 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/Failure.h"
+#include "platform/Utf8Text.h"
 
 #include <QFile>
-#include <QStringEncoder>
-
-#include <algorithm>
 
 #include <xlsxwriter.h>
 
@@ -26,10 +24,10 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, const QString& temporaryFolder)
   options.use_zip64 = LXW_TRUE;
   workbook_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
   if (!workbook_) throw Failure(QStringLiteral("Cannot create the workbook ") + path);
-  // A snippet often holds a line break: the spreadsheet then shows the cell's first line, where the match
-  // usually is, not its last.
-  cellFormat_ = workbook_add_format(workbook_);
-  format_set_align(cellFormat_, LXW_ALIGN_VERTICAL_TOP);
+  // A snippet often holds a line break: such a cell shows its first line, where the match usually is, not
+  // its last. Cells of one line keep the default style, which costs no bytes per cell.
+  multiLineFormat_ = workbook_add_format(workbook_);
+  format_set_align(multiLineFormat_, LXW_ALIGN_VERTICAL_TOP);
 }
 
 XlsxWorkbook::~XlsxWorkbook() {
@@ -51,18 +49,12 @@ void XlsxWorkbook::addSheet(const std::vector<double>& widths) {
 void XlsxWorkbook::writeText(int row, int column, const QString& text) {
   if (!sheet_) throw Failure(QStringLiteral("The workbook has no sheet"));
   // Encoded into one reused buffer: a million cells need no million allocations.
-  QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-  const qsizetype needed = encoder.requiredSpace(text.size()) + 1;
+  const qsizetype needed = 3 * text.size() + 1;
   if (utf8_.size() < needed) utf8_.resize(needed);
-  char* end = encoder.appendToBuffer(utf8_.data(), text);
-  // A lone surrogate is written as toUtf8 writes it ('?', never longer than the encoder's U+FFFD).
-  if (encoder.hasError()) {
-    const QByteArray utf8 = text.toUtf8();
-    end = std::copy(utf8.begin(), utf8.end(), utf8_.data());
-  }
-  *end = '\0';
+  *AppendUtf8(utf8_.data(), text) = '\0';
+  const bool multiLine = text.contains(u'\n') || text.contains(u'\r');
   Check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               utf8_.constData(), cellFormat_));
+                               utf8_.constData(), multiLine ? multiLineFormat_ : nullptr));
 }
 
 void XlsxWorkbook::close() {

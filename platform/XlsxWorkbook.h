@@ -31,7 +31,7 @@ class XlsxWorkbook : public Workbook {
   QByteArray utf8_;  // the cell being written
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
-  lxw_format* cellFormat_ = nullptr;  // owned by the workbook
+  lxw_format* multiLineFormat_ = nullptr;  // owned by the workbook
 };
 
 }  // namespace ferrowend

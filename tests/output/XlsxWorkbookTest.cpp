@@ -24,9 +24,9 @@ using namespace Qt::Literals::StringLiterals;
 using testing::FakeTable;
 using testing::TempFiles;
 
-// Every sheet of the workbook as openpyxl reads it: its cells row by row, their vertical alignments and its
-// column widths. Control characters are stored as _xHHHH_ escapes, which spreadsheet applications decode and
-// this reader does not.
+// Every sheet of the workbook as openpyxl reads it: its cells row by row, the vertical alignments of its
+// cells of several lines and its column widths. Control characters are stored as _xHHHH_ escapes, which
+// spreadsheet applications decode and this reader does not.
 const char ReadWorkbook[] = R"(
 import json, re, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
@@ -36,7 +36,8 @@ for sheet in book.worksheets:
     rows = [[("" if c is None else text(c)) for c in row] for row in sheet.iter_rows(values_only=True)]
     types = sorted({type(c).__name__ for row in sheet.iter_rows(values_only=True) for c in row if c is not None})
     widths = [sheet.column_dimensions[l].width for l in ("A", "B")]
-    aligned = sorted({c.alignment.vertical or "bottom" for row in sheet.iter_rows() for c in row if c.value is not None})
+    aligned = sorted({c.alignment.vertical or "bottom" for row in sheet.iter_rows() for c in row
+                      if c.value is not None and "\n" in c.value})
     out.append({"rows": rows, "types": types, "widths": widths, "aligned": aligned})
 print(json.dumps(out))
 )";
