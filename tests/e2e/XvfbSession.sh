@@ -113,3 +113,34 @@ click_at() {
 screenshot() {
   import -window root "$FERROWEND_ARTIFACTS/$1"
 }
+
+# The steps a user takes in the window, shared by the scenarios.
+
+# "Add All HTML File(s) In Folder": FOLDER typed into the real folder picker.
+add_folder_by_picker() {
+  click_at 400 166
+  wait_for_title 'Please select folder:' >/dev/null
+  sleep 0.3
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  wait_until_gone 'Please select folder:'
+}
+
+# "Start Searching", then the "Done." box closed.
+search_until_done() {
+  click_at 260 314
+  wait_for_count Ferrowend 2
+  xdotool key Return
+  wait_for_count Ferrowend 1
+}
+
+# "Save Results As Text File": PATH typed into the real save dialog; fails when no file was written.
+save_rows_as() {
+  click_at 664 311
+  wait_for_title 'Save List' >/dev/null
+  sleep 0.5
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  wait_until_gone 'Save List'
+  [ -f "$1" ] || report_windows "no file saved as $1"
+}

@@ -26,12 +26,7 @@ wait_for_windows() {
 start_ferrowend "$1"
 click_at 250 248                 # the term box
 xdotool type --delay 30 'table'
-click_at 400 166                 # "Add All HTML File(s) In Folder"
-wait_for_title 'Please select folder:' >/dev/null
-sleep 0.3
-xdotool type --delay 10 "$site"
-xdotool key Return
-wait_until_gone 'Please select folder:'
+add_folder_by_picker "$site"
 
 click_at 260 314                 # "Start Searching"
 wait_for_windows 2               # the "Done." box carries the application title

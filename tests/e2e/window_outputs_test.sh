@@ -13,36 +13,11 @@ printf 'one table here and another table there\r\n' > "$site/a.html"
 printf 'no match\n' > "$site/b.html"
 printf '<p>table</p>\n' > "$site/c d.html"
 
-count_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
-wait_for() {
-  for _ in $(seq 150); do
-    [ "$(count_windows "$1")" -ge 1 ] && return 0
-    sleep 0.1
-  done
-  echo "no window named $1"
-  screenshot outputs-failure.png
-  exit 1
-}
-wait_gone() {
-  for _ in $(seq 100); do
-    [ "$(count_windows "$1")" -eq 0 ] && return 0
-    sleep 0.1
-  done
-}
-
 start_ferrowend "$1"
 click_at 250 248                 # the term box
 xdotool type --delay 30 'table'
-click_at 400 166                 # "Add All HTML File(s) In Folder"
-xdotool search --sync --onlyvisible --name 'Please select folder' >/dev/null
-sleep 0.3
-xdotool type --delay 10 "$site"
-xdotool key Return
-wait_gone 'Please select folder'
-click_at 260 314                 # "Start Searching"
-sleep 1
-xdotool key Return               # "Done."
-sleep 0.5
+add_folder_by_picker "$site"
+search_until_done
 
 # Tick the first and the third row with real clicks on their check boxes.
 click_at 547 35
@@ -50,14 +25,7 @@ click_at 547 71
 sleep 0.3
 screenshot outputs-ticked.png
 
-click_at 664 311                 # "Save Results As Text File"
-wait_for '^Save List$'
-sleep 0.5
-xdotool type --delay 10 "$WORK/saved list"
-xdotool key Return
-wait_gone '^Save List$'
-sleep 0.5
-[ -f "$WORK/saved list" ] || { echo "no file saved"; screenshot outputs-failure.png; exit 1; }
+save_rows_as "$WORK/saved list"
 
 # The clipboard's designed text, worked out from the saved rows: rows 1 and 3 ticked, the File column
 # padded to its widest cell over all rows, the last cell without trailing spaces.
@@ -75,11 +43,11 @@ open(sys.argv[2], "wb").write(text.encode("utf-8"))
 PY
 
 click_at 664 344                 # "Copy Results To Clipboard"
-wait_for '^Ferrowend$'
-sleep 0.5
-screenshot outputs-copied.png
-xdotool key Return               # the confirmation
+wait_for_count Ferrowend 2       # the confirmation
 sleep 0.3
+screenshot outputs-copied.png
+xdotool key Return
+wait_for_count Ferrowend 1
 xclip -selection clipboard -o > "$WORK/clipboard.txt"
 xclip -selection clipboard -o -t text/html > "$WORK/clipboard.html"
 if ! cmp "$WORK/clipboard.txt" "$WORK/expected.txt"; then

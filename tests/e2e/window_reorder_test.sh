@@ -35,31 +35,18 @@ drag_entry() {
 start_ferrowend "$1"
 click_at 250 248                 # the term box
 xdotool type --delay 30 'table'
-click_at 400 166                 # "Add All HTML File(s) In Folder"
-wait_for_title 'Please select folder:' >/dev/null
-sleep 0.3
-xdotool type --delay 10 "$site"
-xdotool key Return
-wait_until_gone 'Please select folder:'
+add_folder_by_picker "$site"
 sleep 0.3
 
 drag_entry 2 3                   # b down over c: a, c, b
 drag_entry 3 1                   # b up over c and a: b, a, c
 screenshot window-reorder-list.png
 
-click_at 260 314                 # "Start Searching"
-wait_for_count Ferrowend 2       # "Done."
-xdotool key Return
-wait_for_count Ferrowend 1
+search_until_done
 sleep 0.3
 screenshot window-reorder-rows.png
 
-click_at 664 311                 # "Save Results As Text File"
-wait_for_title 'Save List' >/dev/null
-sleep 0.5
-xdotool type --delay 10 "$WORK/rows.txt"
-xdotool key Return
-wait_until_gone 'Save List'
+save_rows_as "$WORK/rows.txt"
 [ -f "$WORK/rows.txt" ] || { echo "no file saved"; exit 1; }
 
 # Every row's first cell is the path of the file it was found in, in the order the run visited them.

@@ -27,12 +27,7 @@ wait_for_count Ferrowend 1
 sleep 0.3
 screenshot samples-rows.png
 
-click_at 664 311                 # "Save Results As Text File"
-wait_for_title 'Save List' >/dev/null
-sleep 0.5
-xdotool type --delay 10 "$WORK/rows.txt"
-xdotool key Return
-wait_until_gone 'Save List'
+save_rows_as "$WORK/rows.txt"
 sleep 0.3
 [ -f "$WORK/rows.txt" ] || { report_windows "no rows saved"; exit 1; }
 

@@ -5,8 +5,6 @@
 # Usage: window_snippet_marks_test.sh FERROWEND_BINARY ARTIFACTS_FOLDER
 set -euo pipefail
 FERROWEND_ARTIFACTS=$2
-# The program must open a real window on the test's own display, whatever the calling shell exports.
-unset QT_QPA_PLATFORM
 source "$(dirname "$0")/XvfbSession.sh"
 
 site="$WORK/site"
@@ -26,29 +24,12 @@ wait_until() {
   screenshot snippet-marks-failure.png
   exit 1
 }
-windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
-has_windows() { [ "$(windows_named "$1")" -eq "$2" ]; }
-has_window() { [ "$(windows_named "$1")" -ge 1 ]; }
 
-"$1" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-wait_until has_window '^Ferrowend$'
-WINDOW=$(xdotool search --onlyvisible --name '^Ferrowend$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$WINDOW" | sed -n 's/^X=/WIN_X=/p; s/^Y=/WIN_Y=/p')"
-
+start_ferrowend "$1"
 click_at 250 248                 # the term box
 xdotool type --delay 30 'name'
-click_at 400 166                 # "Add All HTML File(s) In Folder"
-wait_until has_window 'Please select folder'
-sleep 0.3
-xdotool type --delay 10 "$site"
-xdotool key Return
-wait_until has_windows 'Please select folder' 0
-
-click_at 260 314                 # "Start Searching"
-wait_until has_windows '^Ferrowend$' 2   # the "Done." box carries the application title
-xdotool key Return
-wait_until has_windows '^Ferrowend$' 1
+add_folder_by_picker "$site"
+search_until_done
 xdotool windowfocus "$WINDOW"
 click_at 900 71                  # selects the third row, to show how a selected row reads
 xdotool mousemove $((WIN_X + 300)) $((WIN_Y + 390))   # away from the lists
