@@ -1,31 +1,38 @@
 #!/usr/bin/env bash
-# Times ferrowend-search against ripgrep and GNU grep, one thread each, on a generated corpus: a rare
-# term, a common word and a dense tag fragment, each matching case and ignoring it.
+# Times ferrowend-search against ripgrep and GNU grep, one thread each, on generated corpora (many small
+# pages, and a few large ones): a rare term, a common word and a dense tag fragment, each matching case
+# and ignoring it.
 set -euo pipefail
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$bench_dir/prepare.sh"
 
-size=${FERROWEND_BENCH_SIZE:-1G}
-files=${FERROWEND_BENCH_FILES:-200}
+size=${FERROWEND_BENCH_SIZE:-}
+files=${FERROWEND_BENCH_FILES:-}
 seed=${FERROWEND_BENCH_SEED:-1}
-runs=${FERROWEND_BENCH_RUNS:-5}
+runs=${FERROWEND_BENCH_RUNS:-3}
+preset=both
 rebuild=
 
 usage() {
   cat <<USAGE
-Usage: bench/compare.sh [--size SIZE] [--files N] [--seed N] [--runs N] [--rebuild]
-  --size SIZE   corpus size, suffix K/M/G (default 1G; env FERROWEND_BENCH_SIZE)
-  --files N     number of files (default 200; env FERROWEND_BENCH_FILES)
+Usage: bench/compare.sh [--pages | --large | --size SIZE --files N] [--seed N] [--runs N] [--rebuild]
+  (default)     both presets, one after the other in one table
+  --pages       20,000 pages of about 10 KB (200000K in 20000 files): the cost per file
+  --large       1 GiB in 200 files: the cost per byte and per row
+  --size SIZE   a corpus of this size instead, suffix K/M/G (env FERROWEND_BENCH_SIZE)
+  --files N     its number of files (default 200; env FERROWEND_BENCH_FILES)
   --seed N      corpus seed (default 1; env FERROWEND_BENCH_SEED)
-  --runs N      timed runs per command after one warm-up (default 5; env FERROWEND_BENCH_RUNS)
+  --runs N      timed runs per command after one warm-up (default 3; env FERROWEND_BENCH_RUNS)
   --rebuild     build the release preset even when the programs exist
-The corpus is kept under bench/corpus-data/ and reused by later runs with the same options.
+Corpora are kept under bench/corpus-data/ and reused by later runs with the same options.
 USAGE
 }
 
 while (($#)); do
   case $1 in
+    --pages) preset=pages; shift ;;
+    --large) preset=large; shift ;;
     --size) size=$2; shift 2 ;;
     --files) files=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
@@ -36,20 +43,24 @@ while (($#)); do
   esac
 done
 
+# Each corpus as SIZE:FILES.
+if [[ -n $size || -n $files ]]; then
+  corpora=("${size:-1G}:${files:-200}")
+else
+  case $preset in
+    pages) corpora=(200000K:20000) ;;
+    large) corpora=(1G:200) ;;
+    both) corpora=(200000K:20000 1G:200) ;;
+  esac
+fi
+
 for tool in hyperfine rg grep jq; do
   command -v "$tool" > /dev/null || { echo "compare.sh: $tool is missing" >&2; exit 2; }
 done
 
 bench_build "$rebuild"
-corpus=$(bench_corpus "$size" "$files" "$seed")
-list=$corpus.list
-find "$corpus" -type f | LC_ALL=C sort > "$list"
 results=$bench_data/results-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$results"
-
-echo "warming the page cache" >&2
-bench_warm "$corpus"
-
 fw=$bench_bin/ferrowend-search
 terms=(zephyrquartz lorem '<td')
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -68,31 +79,44 @@ line_count() {
 
 table=$results/table.tsv
 : > "$table"
-for term in "${terms[@]}"; do
-  for mode in exact nocase; do
-    flag=
-    [[ $mode == nocase ]] && flag=-i
-    slug=$(printf '%s' "$term" | tr -c 'a-zA-Z0-9' '_')-$mode
-    qterm=$(bench_quote "$term")
-    fw_cmd="$(bench_quote "$fw") $flag -t $qterm --files-from $(bench_quote "$list") > /dev/zero"
-    rg_cmd="rg -j1 -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
-    grep_cmd="LC_ALL=C grep -r -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
+corpus_notes=()
+for spec in "${corpora[@]}"; do
+  corpus=$(bench_corpus "${spec%%:*}" "${spec##*:}" "$seed")
+  list=$corpus.list
+  find "$corpus" -type f | LC_ALL=C sort > "$list"
+  name=$(basename "$corpus")
+  corpus_notes+=("$name: $(du -sh "$corpus" | cut -f1) in $(wc -l < "$list") files")
+  echo "warming the page cache" >&2
+  bench_warm "$corpus"
 
-    echo "== $term ($mode)" >&2
-    hyperfine --warmup 1 --runs "$runs" --export-json "$results/$slug.json" \
-      -n ferrowend "$fw_cmd" -n rg "$rg_cmd" -n grep "$grep_cmd" >&2
+  for term in "${terms[@]}"; do
+    for mode in exact nocase; do
+      flag=
+      [[ $mode == nocase ]] && flag=-i
+      slug=$name-$(printf '%s' "$term" | tr -c 'a-zA-Z0-9' '_')-$mode
+      qterm=$(bench_quote "$term")
+      fw_cmd="$(bench_quote "$fw") $flag -t $qterm --files-from $(bench_quote "$list") > /dev/zero"
+      rg_cmd="rg -j1 -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
+      grep_cmd="LC_ALL=C grep -r -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
 
-    fw_rows=$(ferrowend_rows $flag -t "$term")
-    rg_rows=$(line_count rg -j1 -F -o $flag "$term" "$corpus")
-    grep_rows=$(line_count env LC_ALL=C grep -r -F -o $flag "$term" "$corpus")
-    times=$(jq -r '[.results[] | "\(.mean) \(.stddev)"] | join(" ")' "$results/$slug.json")
-    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$term" "$mode" "$times" "$fw_rows" "$rg_rows" "$grep_rows" >> "$table"
+      echo "== $name: $term ($mode)" >&2
+      hyperfine --warmup 1 --runs "$runs" --export-json "$results/$slug.json" \
+        -n ferrowend "$fw_cmd" -n rg "$rg_cmd" -n grep "$grep_cmd" >&2
+
+      fw_rows=$(ferrowend_rows $flag -t "$term")
+      rg_rows=$(line_count rg -j1 -F -o $flag "$term" "$corpus")
+      grep_rows=$(line_count env LC_ALL=C grep -r -F -o $flag "$term" "$corpus")
+      times=$(jq -r '[.results[] | "\(.mean) \(.stddev)"] | join(" ")' "$results/$slug.json")
+      printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$term" "$mode" "$times" "$fw_rows" "$rg_rows" \
+        "$grep_rows" >> "$table"
+    done
   done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo
-echo "corpus: $corpus ($(du -sh "$corpus" | cut -f1), $(wc -l < "$list") files), $runs runs after 1 warm-up"
+echo "corpora (under $bench_data), $runs runs after 1 warm-up:"
+printf '  %s\n' "${corpus_notes[@]}"
 echo "commands (TERM quoted, -i in the nocase rows):"
 echo "  ferrowend: build/release/bin/ferrowend-search [-i] -t TERM --files-from LIST > /dev/zero"
 echo "  rg:        rg -j1 -F -o [-i] TERM CORPUS > /dev/zero"
@@ -101,14 +125,14 @@ echo "load average: $load_before before, $load_after after; $(nproc) cores"
 echo
 awk -F'\t' '
   BEGIN {
-    printf "%-13s %-6s %16s %16s %16s %10s %10s %10s %10s\n", "term", "case", "ferrowend s", "rg s", "grep s",
-           "fw/best", "rows fw", "rows rg", "rows grep"
+    printf "%-24s %-13s %-6s %16s %16s %16s %8s %10s %10s %10s\n", "corpus", "term", "case", "ferrowend s",
+           "rg s", "grep s", "fw/best", "rows fw", "rows rg", "rows grep"
   }
   {
-    split($3, t, " ")
+    split($4, t, " ")
     best = t[3] < t[5] ? t[3] : t[5]
-    printf "%-13s %-6s %8.3f ±%6.3f %8.3f ±%6.3f %8.3f ±%6.3f %10.2f %10d %10d %10d\n", $1, $2, t[1], t[2], t[3],
-           t[4], t[5], t[6], t[1] / best, $4, $5, $6
+    printf "%-24s %-13s %-6s %8.3f ±%6.3f %8.3f ±%6.3f %8.3f ±%6.3f %8.2f %10d %10d %10d\n", $1, $2, $3, t[1], t[2],
+           t[3], t[4], t[5], t[6], t[1] / best, $5, $6, $7
   }' "$table"
 echo
 echo "fw/best = ferrowend mean / min(rg mean, grep mean); hyperfine JSON in $results"

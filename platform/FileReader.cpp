@@ -10,6 +10,11 @@
 #include <cerrno>
 
 namespace ferrowend {
+namespace {
+
+constexpr std::size_t LargeFile = std::size_t{1} << 20;
+
+}  // namespace
 
 FileReader::FileReader(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
@@ -30,7 +35,8 @@ FileReader::FileReader(const QString& path) {
     throw Failure(QString::fromUtf16(NotRegularFileDescription));
   }
   sizeHint_ = static_cast<std::size_t>(status.st_size);
-  ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  // Wider read-ahead pays only where the default window is a small part of the file.
+  if (sizeHint_ >= LargeFile) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 FileReader::~FileReader() {
@@ -47,6 +53,9 @@ std::size_t FileReader::read(char* into, std::size_t size) {
       throw Failure::fromErrno(errno);
     }
     filled += static_cast<std::size_t>(got);
+    offset_ += static_cast<std::size_t>(got);
+    // A short read that reaches the size seen at opening is the end: asking again would only return 0.
+    if (filled < size && offset_ == sizeHint_) break;
   }
   return filled;
 }

@@ -27,6 +27,7 @@ class FileReader : public ByteSource {
  private:
   int fd_ = -1;
   std::size_t sizeHint_ = 0;
+  std::size_t offset_ = 0;
 };
 
 }  // namespace ferrowend

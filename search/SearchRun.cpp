@@ -52,6 +52,7 @@ void SearchRun::press() {
   trap.line(122, [&] { port_.setStartCaption(text(StopSearchingCaption)); });
   trap.line(124, [&] { port_.setPointer(Pointer::Busy); });
   trap.line(126, [&] { rows_.clear(); });
+  searchers_.clear();
   int count = 0;
   trap.line(128, [&] { count = port_.fileCount(); });
 
@@ -111,14 +112,15 @@ void SearchRun::searchFile(ErrorTrap& trap, const QString& path, FileText* fileT
   if (trap.test(144, [&] { return port_.optionValue(SearchOption::SearchForThis); })) {
     QString term;
     trap.line(148, [&] { term = port_.termText(); });
-    if (fileText) readFailure = searchTerm(trap, path, *fileText, term, SingleTermLines);
+    if (fileText) readFailure = searchTerm(trap, path, *fileText, 0, term, SingleTermLines);
   } else if (trap.test(174, [&] { return port_.optionValue(SearchOption::SearchForMultiple); })) {
     int entries = 0;
     trap.line(176, [&] { entries = port_.setCount(); });
     for (int k = 0; k < entries && !readFailure; ++k) {
       QString term;
       trap.line(178, [&] { term = port_.setEntry(k); });
-      if (fileText) readFailure = searchTerm(trap, path, *fileText, term, SetLines);
+      if (fileText)
+        readFailure = searchTerm(trap, path, *fileText, static_cast<std::size_t>(k), term, SetLines);
     }
   }
   // A file read part-way is a file that cannot be read: reported where it is read, and none of its rows
@@ -133,10 +135,10 @@ void SearchRun::searchFile(ErrorTrap& trap, const QString& path, FileText* fileT
 }
 
 std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, FileText& fileText,
-                                         const QString& term, const SearchLines& lines) {
+                                         std::size_t slot, const QString& term, const SearchLines& lines) {
   bool ignoreCase = false;
   trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(SearchOption::IgnoreCase); });
-  const Searcher searcher(term, ignoreCase);
+  const Searcher& searcher = searchers_.searcher(slot, term, ignoreCase);
   const int searchLine = ignoreCase ? lines.ignoreCaseSearch : lines.exactSearch;
   // Every statement inside the chunk loop has its own trap line, so what leaves the loop is a failure
   // of the reading.

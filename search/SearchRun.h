@@ -3,6 +3,7 @@
 #include "platform/ByteSource.h"
 #include "search/RowSink.h"
 #include "search/SearchPort.h"
+#include "search/SearcherCache.h"
 
 #include <exception>
 #include <functional>
@@ -47,13 +48,15 @@ class SearchRun {
   void requestStop(ErrorTrap& trap);
   void searchFile(ErrorTrap& trap, const QString& path, FileText* text);
   // Returns the failure that ended the reading part-way, if any.
-  std::exception_ptr searchTerm(ErrorTrap& trap, const QString& path, FileText& text, const QString& term,
-                                const SearchLines& lines);
+  std::exception_ptr searchTerm(ErrorTrap& trap, const QString& path, FileText& text, std::size_t slot,
+                                const QString& term, const SearchLines& lines);
 
   SearchPort& port_;
   RowSink& rows_;
   FileOpener open_;
   bool stopRequested_ = false;
+  // Built for the run's first file and reused while the term and the case stay as they were.
+  SearcherCache searchers_;
 };
 
 }  // namespace ferrowend

@@ -32,6 +32,12 @@ CaseClasses buildCaseClasses() {
   return classes;
 }
 
+// The same for every term, and a 256-entry walk through the case mapping: built once per process.
+const CaseClasses& caseClasses() {
+  static const CaseClasses classes = buildCaseClasses();
+  return classes;
+}
+
 std::optional<ByteFinder> compileExact(QStringView term) {
   std::string pattern;
   pattern.reserve(static_cast<std::size_t>(term.size()));
@@ -44,7 +50,7 @@ std::optional<ByteFinder> compileExact(QStringView term) {
 }
 
 std::optional<ByteFinder> compileIgnoringCase(QStringView loweredTerm) {
-  const CaseClasses classes = buildCaseClasses();
+  const CaseClasses& classes = caseClasses();
   std::string pattern;
   pattern.reserve(static_cast<std::size_t>(loweredTerm.size()));
   for (QChar ch : loweredTerm) {

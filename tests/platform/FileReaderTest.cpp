@@ -23,6 +23,28 @@ TEST(FileReader, ReadsInPiecesAndWhole) {
   EXPECT_TRUE(FileReader(files.write(QStringLiteral("empty.html"), QByteArray())).readAll().empty());
 }
 
+// The read that reaches the size seen at opening may end the file; a file that changed size since
+// must still be read to its real end.
+TEST(FileReader, FileThatGrewOrShrankAfterOpeningIsReadToItsEnd) {
+  struct Case {
+    const char* name;
+    QByteArray before;
+    QByteArray after;
+  };
+  const Case cases[] = {
+      {"grew", QByteArray(1000, 'a'), QByteArray(1000, 'a') + QByteArray(3000, 'b')},
+      {"shrank", QByteArray(3000, 'a'), QByteArray(1000, 'c')},
+      {"grew past a read", QByteArray(10, 'a'), QByteArray(70000, 'd')},
+  };
+  for (const Case& c : cases) {
+    testing::TempFiles files;
+    const QString path = files.write(QStringLiteral("a.html"), c.before);
+    FileReader reader(path);
+    files.write(QStringLiteral("a.html"), c.after);
+    EXPECT_EQ(reader.readAll(), c.after.toStdString()) << c.name;
+  }
+}
+
 TEST(FileReader, ReadsSpecialFilesThatReportNoSize) {
   // /proc files report a size of 0 but have content.
   EXPECT_NE(FileReader(QStringLiteral("/proc/self/status")).readAll().find("Name:"), std::string::npos);

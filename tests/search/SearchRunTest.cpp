@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace ferrowend {
@@ -354,6 +357,76 @@ TEST(SearchRunMatchPlace, EveryRowKnowsWhereItsMatchLiesInBothModes) {
   port.setMatchCase(true);
   run.press();
   EXPECT_EQ(sink.matched, (QStringList{u"h1>"_s, u"h1>"_s, u"NAME, a"_s}));
+}
+
+// The run keeps a file's searcher for the next while the term and the case stay; an edit made during a
+// yield must still be searched for from the next file on, and each set entry must find its own term.
+TEST(SearchRunSearchers, ReusedSearcherHonoursTermAndCaseEditedBetweenFilesAndEachSetEntry) {
+  struct Case {
+    const char* name;
+    QStringList terms;  // one term, or the set's entries when setMode
+    bool setMode;
+    bool matchCase;
+    std::function<void(FakeSearchPort&)> editBeforeSecondFile;
+    QStringList rows;  // file:matched text
+  };
+  const auto noEdit = [](FakeSearchPort&) {};
+  const std::vector<Case> cases = {
+      {"term edited",
+       {u"one"_s},
+       false,
+       false,
+       [](FakeSearchPort& p) { p.term = u"two"_s; },
+       {u"a:One"_s, u"a:one"_s, u"b:TWO"_s, u"b:two"_s}},
+      {"case turned on",
+       {u"one"_s},
+       false,
+       false,
+       [](FakeSearchPort& p) { p.setMatchCase(true); },
+       {u"a:One"_s, u"a:one"_s, u"b:one"_s}},
+      {"case turned off",
+       {u"one"_s},
+       false,
+       true,
+       [](FakeSearchPort& p) { p.setMatchCase(false); },
+       {u"a:one"_s, u"b:One"_s, u"b:one"_s}},
+      {"set entries",
+       {u"one"_s, u"two"_s, u"One"_s},
+       true,
+       true,
+       noEdit,
+       {u"a:one"_s, u"a:two"_s, u"a:One"_s, u"b:one"_s, u"b:two"_s, u"b:One"_s}},
+      {"set entry edited",
+       {u"one"_s, u"two"_s},
+       true,
+       true,
+       [](FakeSearchPort& p) {
+         p.sets = {u"two"_s, u"TWO"_s};
+       },
+       {u"a:one"_s, u"a:two"_s, u"b:two"_s, u"b:TWO"_s}},
+  };
+  for (const Case& c : cases) {
+    testing::TempFiles files;
+    FakeSearchPort port;
+    MatchRecordingSink sink;
+    SearchRun run{port, sink};
+    port.files = {files.write(u"a"_s, "One one TWO two"), files.write(u"b"_s, "One one TWO two")};
+    if (c.setMode) {
+      port.setSetMode(c.terms);
+    } else {
+      port.setSingleTerm(c.terms.front());
+    }
+    port.setMatchCase(c.matchCase);
+    port.onYield = [&](int yield) {
+      if (yield == 2) c.editBeforeSecondFile(port);
+    };
+    run.press();
+    QStringList rows;
+    for (std::size_t i = 0; i < sink.rows.size(); ++i) {
+      rows << QFileInfo(sink.rows[i].file).fileName() + u':' + sink.matched.at(qsizetype(i));
+    }
+    EXPECT_EQ(rows, c.rows) << c.name;
+  }
 }
 
 }  // namespace
