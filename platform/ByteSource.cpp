@@ -1,6 +1,20 @@
 #include "platform/ByteSource.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace ferrowend {
+
+void ByteSource::skip(std::size_t size) {
+  constexpr std::size_t Step = std::size_t{1} << 16;
+  const auto scratch = std::make_unique_for_overwrite<char[]>(std::min(size, Step));
+  while (size > 0) {
+    const std::size_t want = std::min(size, Step);
+    const std::size_t got = read(scratch.get(), want);
+    if (got < want) return;
+    size -= got;
+  }
+}
 
 std::string ByteSource::readAll() {
   std::string data;

@@ -2,6 +2,7 @@
 
 #include "platform/FileReader.h"
 #include "platform/TextDecoding.h"
+#include "platform/Utf8Validator.h"
 #include "search/ChunkDecoder.h"
 
 #include <algorithm>
@@ -65,7 +66,12 @@ void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit) {
 }
 
 FileText::FileText(const QString& path, Reading reading)
-    : FileText(std::make_unique<FileReader>(path), reading) {}
+    : FileText(Opener([path]() -> std::unique_ptr<ByteSource> { return std::make_unique<FileReader>(path); }),
+               reading) {}
+
+FileText::FileText(Opener open, Reading reading) : FileText(open(), reading) {
+  if (reading_ == Reading::Streamed) reopen_ = std::move(open);
+}
 
 FileText::FileText(std::unique_ptr<ByteSource> file, Reading reading)
     : file_(std::move(file)), reading_(reading) {
@@ -80,55 +86,94 @@ void FileText::forEachChunk(const ChunkVisitor& visit) {
   }
 }
 
-// While the text is ASCII both readings of a file agree, so its chunks go out as they are read. The
-// first non-ASCII byte decides: a sequence that is no valid UTF-8 makes the file single-byte, and the
-// rest streams on; a valid one needs the whole rest to tell, so the rest is read at once.
+// While the text is ASCII both readings of a file agree, so its chunks go out as they are read. From the
+// first chunk holding a non-ASCII byte on, the rest decides: valid UTF-8 makes the file UTF-8, anything
+// else single-byte. The rest is checked as it is read; unless it ends in the buffer at hand, it is then
+// read again (from the page cache) to be served. The chunks served before hold exactly 65,536 ASCII
+// characters each, so the rest's chunk borders are the file's.
 void FileText::streamChunks(const ChunkVisitor& visit) {
   // A small file gets a small buffer; the block stays a whole number of chunks.
   const std::size_t size = file_->sizeHint();
   const std::size_t blockSize =
       size == 0 ? StreamBlock : std::min(StreamBlock, (size / ChunkBytes + 1) * ChunkBytes);
   const auto buffer = std::make_unique_for_overwrite<char[]>(blockSize);
-  std::size_t filled = file_->read(buffer.get(), blockSize);
-  const std::string_view first(buffer.get(), filled);
+  std::size_t filled = 0;
+  const auto readBlock = [&] {
+    filled = file_->read(buffer.get(), blockSize);
+    return std::string_view(buffer.get(), filled);
+  };
+  const std::string_view first = readBlock();
   const DetectedEncoding marked = DetectTextEncoding(first.substr(0, 3));
   if (marked.bodyOffset > 0) {
     // A byte-order mark names the encoding at once: the text is decoded as it is read.
     ChunkDecoder decoder(qtEncoding(marked.encoding), visit);
     decoder.feed(first.substr(marked.bodyOffset));
-    while (filled == blockSize) {
-      filled = file_->read(buffer.get(), blockSize);
-      decoder.feed(std::string_view(buffer.get(), filled));
-    }
+    while (filled == blockSize) decoder.feed(readBlock());
     decoder.finish();
     return;
   }
 
-  bool singleByte = false;
   bool sent = false;
-  while (filled > 0) {
-    const bool atEnd = filled < blockSize;
+  std::size_t blockStart = 0;
+  std::size_t at = 0;
+  while (true) {
     const std::string_view block(buffer.get(), filled);
-    for (std::size_t at = 0; at < block.size(); at += ChunkBytes) {
+    for (; at < block.size(); at += ChunkBytes) {
       const std::string_view chunk = block.substr(at, ChunkBytes);
-      if (!singleByte) {
-        const std::size_t ascii = AsciiPrefixLength(chunk);
-        if (ascii < chunk.size()) {
-          const std::string_view from = block.substr(at + ascii);
-          const bool decidable = atEnd || from.size() >= 4;
-          if (!decidable || Utf8SequenceLength(from) > 0) {
-            whole_ = std::string(block.substr(at)) + file_->readAll();
-            forEachChunkOfRest(whole_, sent, visit);
-            return;
-          }
-          singleByte = true;
-        }
-      }
+      if (AsciiPrefixLength(chunk) < chunk.size()) break;
       visit(ChunkView::fromSingleByte(chunk));
       sent = true;
     }
-    if (atEnd) break;
-    filled = file_->read(buffer.get(), blockSize);
+    if (at < block.size() || filled < blockSize) break;
+    blockStart += filled;
+    at = 0;
+    readBlock();
+  }
+  if (at >= filled) {
+    if (!sent) visit(ChunkView::fromSingleByte({}));
+    return;
+  }
+
+  const std::size_t restStart = blockStart + at;
+  Utf8Validator validator;
+  validator.feed(std::string_view(buffer.get() + at, filled - at));
+  bool more = filled == blockSize;
+  if (validator.valid() && more) {
+    if (!reopen_) {
+      whole_ = std::string(buffer.get() + at, filled - at) + file_->readAll();
+      forEachChunkOfRest(whole_, sent, visit);
+      return;
+    }
+    do {
+      more = readBlock().size() == blockSize;
+    } while (validator.feed(std::string_view(buffer.get(), filled)) && more);
+    // The second reading serves what it finds under the encoding the first one settled: a file changed
+    // in between gives U+FFFD for its broken UTF-8, as reading it whole would.
+    file_ = reopen_();
+    file_->skip(restStart);
+    at = 0;
+    more = readBlock().size() == blockSize;
+  }
+
+  std::string_view rest(buffer.get() + at, filled - at);
+  if (validator.finish()) {
+    ChunkDecoder decoder(QStringConverter::Utf8, visit, sent);
+    decoder.feed(rest);
+    while (more) {
+      decoder.feed(readBlock());
+      more = filled == blockSize;
+    }
+    decoder.finish();
+    return;
+  }
+  while (true) {
+    for (std::size_t offset = 0; offset < rest.size(); offset += ChunkBytes) {
+      visit(ChunkView::fromSingleByte(rest.substr(offset, ChunkBytes)));
+      sent = true;
+    }
+    if (!more) break;
+    rest = readBlock();
+    more = filled == blockSize;
   }
   if (!sent) visit(ChunkView::fromSingleByte({}));
 }

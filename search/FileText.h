@@ -23,9 +23,16 @@ class FileText {
   // while serving it, once, so memory stays small whatever the file's size.
   enum class Reading { Whole, Streamed };
 
+  // Opens the file's bytes afresh each time it is called; throws Failure when it cannot.
+  using Opener = std::function<std::unique_ptr<ByteSource>()>;
+
   // Throws Failure when the file cannot be opened or read.
   explicit FileText(const QString& path, Reading reading = Reading::Whole);
-  // The text of bytes opened already.
+  // A streamed file that turns out to be UTF-8 past its ASCII beginning is read twice, checked first and
+  // decoded second, each time piece by piece; the opener gives the second reading.
+  explicit FileText(Opener open, Reading reading = Reading::Whole);
+  // The text of bytes opened already; a streamed file that turns out to be UTF-8 is read whole from its
+  // first non-ASCII byte, as it cannot be read again.
   explicit FileText(std::unique_ptr<ByteSource> file, Reading reading = Reading::Whole);
 
   // Throws Failure when a streamed file cannot be read further; the chunks served before stand.
@@ -35,6 +42,7 @@ class FileText {
   void streamChunks(const ChunkVisitor& visit);
 
   std::unique_ptr<ByteSource> file_;
+  Opener reopen_;
   Reading reading_;
   std::string whole_;
 };

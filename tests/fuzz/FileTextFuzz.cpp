@@ -1,4 +1,5 @@
-// The file text served chunk by chunk, read whole and read streamed, against decoding all bytes in one
+// The file text served chunk by chunk, read whole and read streamed (from bytes opened once, and from
+// bytes that can be opened again to check UTF-8 before decoding it), against decoding all bytes in one
 // call: the same text, in chunks of exactly 65,536 characters but the last.
 #include "FuzzCheck.h"
 #include "platform/TextDecoding.h"
@@ -89,5 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkChunks(chunksOf(whole), text);
   FileText streamed(std::make_unique<MemorySource>(file), FileText::Reading::Streamed);
   checkChunks(chunksOf(streamed), text);
+  FileText reopened([&] { return std::make_unique<MemorySource>(file); }, FileText::Reading::Streamed);
+  checkChunks(chunksOf(reopened), text);
   return 0;
 }

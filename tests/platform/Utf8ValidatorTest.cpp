@@ -1,0 +1,104 @@
+#include "platform/Utf8Validator.h"
+
+#include "platform/TextDecoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ferrowend {
+namespace {
+
+struct ValidityCase {
+  const char* name;
+  std::string bytes;
+  bool valid;
+};
+
+class Utf8ValidatorTable : public ::testing::TestWithParam<ValidityCase> {};
+
+bool validInPieces(const std::string& bytes, std::size_t split) {
+  Utf8Validator validator;
+  validator.feed(std::string_view(bytes).substr(0, split));
+  validator.feed(std::string_view(bytes).substr(split));
+  return validator.finish();
+}
+
+bool validByteByByte(const std::string& bytes) {
+  Utf8Validator validator;
+  for (const char byte : bytes) validator.feed(std::string_view(&byte, 1));
+  return validator.finish();
+}
+
+// Each sequence alone, split at every byte, fed byte by byte, and placed around the 16- and 32-byte steps
+// of the ASCII fast path, against the expected verdict and the scalar check whole-file decoding uses.
+TEST_P(Utf8ValidatorTable, AgreesWithTheScalarCheckWhereverThePiecesEnd) {
+  const ValidityCase& c = GetParam();
+  for (const std::size_t asciiBefore : {0, 15, 16, 31, 32, 33, 63}) {
+    for (const char* after : {"", "z", "0123456789abcdefghijklmnopqrstuvwxyz"}) {
+      const std::string bytes = std::string(asciiBefore, 'a') + c.bytes + after;
+      const std::string where = " after " + std::to_string(asciiBefore) + " ASCII, then \"" + after + "\"";
+      ASSERT_EQ(IsValidUtf8(bytes), c.valid) << "scalar" << where;
+      Utf8Validator whole;
+      whole.feed(bytes);
+      EXPECT_EQ(whole.finish(), c.valid) << "one piece" << where;
+      EXPECT_EQ(validByteByByte(bytes), c.valid) << "byte by byte" << where;
+      for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        ASSERT_EQ(validInPieces(bytes, split), c.valid) << "split at " << split << where;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeSequences, Utf8ValidatorTable,
+    ::testing::Values(ValidityCase{"Empty", "", true}, ValidityCase{"Ascii", "<td>", true},
+                      ValidityCase{"SmallestTwoByte", "\xC2\x80", true},
+                      ValidityCase{"LargestTwoByte", "\xDF\xBF", true},
+                      ValidityCase{"OverlongTwoByteC0", "\xC0\x80", false},
+                      ValidityCase{"OverlongTwoByteC1", "\xC1\xBF", false},
+                      ValidityCase{"SmallestThreeByte", "\xE0\xA0\x80", true},
+                      ValidityCase{"OverlongThreeByte", "\xE0\x9F\xBF", false},
+                      ValidityCase{"LastBeforeSurrogates", "\xED\x9F\xBF", true},
+                      ValidityCase{"FirstSurrogate", "\xED\xA0\x80", false},
+                      ValidityCase{"LastSurrogate", "\xED\xBF\xBF", false},
+                      ValidityCase{"FirstAfterSurrogates", "\xEE\x80\x80", true},
+                      ValidityCase{"LargestThreeByte", "\xEF\xBF\xBF", true},
+                      ValidityCase{"SmallestFourByte", "\xF0\x90\x80\x80", true},
+                      ValidityCase{"OverlongFourByte", "\xF0\x8F\xBF\xBF", false},
+                      ValidityCase{"LargestCodePoint", "\xF4\x8F\xBF\xBF", true},
+                      ValidityCase{"BeyondLargestCodePoint", "\xF4\x90\x80\x80", false},
+                      ValidityCase{"LeadF5", "\xF5\x80\x80\x80", false},
+                      ValidityCase{"LeadFF", "\xFF", false}, ValidityCase{"LoneContinuation", "\x80", false},
+                      ValidityCase{"ContinuationAfterASequence", "\xE2\x82\xAC\x80", false},
+                      ValidityCase{"TruncatedTwoByte", "\xC3", false},
+                      ValidityCase{"TruncatedThreeByte", "\xE2\x82", false},
+                      ValidityCase{"TruncatedFourByte", "\xF0\x9F\x98", false},
+                      ValidityCase{"AsciiInsideASequence", "\xE2z\xAC", false},
+                      ValidityCase{"LeadInsideASequence", "\xF0\x9F\xC3\xA9", false},
+                      ValidityCase{"MixedValid", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Once broken, the bytes stay broken whatever follows, also a piece that would complete a held sequence.
+TEST(Utf8Validator, StaysInvalidOnceBroken) {
+  Utf8Validator validator;
+  EXPECT_FALSE(validator.feed("a\xC3("));
+  EXPECT_FALSE(validator.feed("\xA9 valid text"));
+  EXPECT_FALSE(validator.finish());
+}
+
+// A sequence held across pieces is checked once it is complete, not only at the end.
+TEST(Utf8Validator, ASequenceCompletedInTheNextPieceIsChecked) {
+  Utf8Validator validator;
+  EXPECT_TRUE(validator.feed("ab\xED"));
+  EXPECT_FALSE(validator.feed("\xA0\x80 more"));
+  Utf8Validator held;
+  EXPECT_TRUE(held.feed("ab\xF0\x9F"));
+  EXPECT_TRUE(held.feed("\x98"));
+  EXPECT_FALSE(held.finish());
+  EXPECT_TRUE(held.feed("\x80"));
+  EXPECT_TRUE(held.finish());
+}
+
+}  // namespace
+}  // namespace ferrowend

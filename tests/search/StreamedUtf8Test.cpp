@@ -1,0 +1,168 @@
+#include "search/FileText.h"
+
+#include "platform/Failure.h"
+#include "platform/TextDecoding.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ferrowend {
+using namespace Qt::Literals::StringLiterals;
+namespace {
+
+constexpr std::size_t Block = 4 * 65536;  // the streaming read block
+
+std::string ascii(std::size_t size) {
+  return std::string(size, 'a');
+}
+
+// A file kept in memory whose every opening is counted, and whose bytes may change between openings:
+// the n-th opening reads versions[n], the last version once they run out.
+class MemoryFile {
+ public:
+  explicit MemoryFile(std::vector<std::string> versions) : versions_(std::move(versions)) {}
+
+  FileText::Opener opener() {
+    return [this]() -> std::unique_ptr<ByteSource> {
+      const std::string& bytes = versions_[std::min(opens_, versions_.size() - 1)];
+      ++opens_;
+      return std::make_unique<Source>(bytes, largestRead_);
+    };
+  }
+  std::size_t opens() const { return opens_; }
+  std::size_t largestRead() const { return largestRead_; }
+
+ private:
+  class Source : public ByteSource {
+   public:
+    Source(const std::string& bytes, std::size_t& largestRead) : bytes_(bytes), largestRead_(largestRead) {}
+    std::size_t read(char* into, std::size_t size) override {
+      largestRead_ = std::max(largestRead_, size);
+      const std::size_t got = std::min(size, bytes_.size() - at_);
+      std::memcpy(into, bytes_.data() + at_, got);
+      at_ += got;
+      return got;
+    }
+    std::size_t sizeHint() const override { return bytes_.size(); }
+
+   private:
+    const std::string& bytes_;
+    std::size_t& largestRead_;
+    std::size_t at_ = 0;
+  };
+
+  std::vector<std::string> versions_;
+  std::size_t opens_ = 0;
+  std::size_t largestRead_ = 0;
+};
+
+QStringList chunksOf(FileText&& text) {
+  QStringList chunks;
+  text.forEachChunk([&](const ChunkView& chunk) { chunks << chunk.mid(0, chunk.size()); });
+  return chunks;
+}
+
+QStringList wholeChunks(const std::string& bytes) {
+  MemoryFile file({bytes});
+  return chunksOf(FileText(file.opener(), FileText::Reading::Whole));
+}
+
+struct SettleCase {
+  const char* name;
+  std::string bytes;
+  TextEncoding encoding;
+  std::size_t opens;  // 2 when the rest went past the first buffer that held a non-ASCII byte
+};
+
+class StreamedUtf8 : public ::testing::TestWithParam<SettleCase> {};
+
+// An unmarked file is checked for UTF-8 as it is streamed; the chunks must be those of decoding the file
+// whole, wherever its first non-ASCII byte falls, and no read may take the file at once.
+TEST_P(StreamedUtf8, ChunksEqualWholeFileDecodingWithoutReadingWhole) {
+  const SettleCase& c = GetParam();
+  ASSERT_EQ(DetectTextEncoding(c.bytes).encoding, c.encoding);
+  const QStringList whole = wholeChunks(c.bytes);
+  ASSERT_EQ(whole.join(QString()), DecodeFileText(c.bytes));
+
+  MemoryFile file({c.bytes});
+  EXPECT_EQ(chunksOf(FileText(file.opener(), FileText::Reading::Streamed)), whole);
+  EXPECT_EQ(file.opens(), c.opens);
+  EXPECT_LE(file.largestRead(), Block);
+
+  // Bytes that cannot be opened again still give the same text, read whole from the first non-ASCII byte.
+  MemoryFile once({c.bytes});
+  EXPECT_EQ(chunksOf(FileText(once.opener()(), FileText::Reading::Streamed)), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstNonAsciiByte, StreamedUtf8,
+    ::testing::Values(
+        SettleCase{"EarlyValid", "caf\xC3\xA9 " + ascii(2 * Block), TextEncoding::Utf8, 2},
+        SettleCase{"LateValid", ascii(2 * Block + 100) + "\xE2\x82\xAC" + ascii(Block), TextEncoding::Utf8,
+                   2},
+        SettleCase{"FirstInABlock", ascii(Block) + "\xC3\xA9" + ascii(Block), TextEncoding::Utf8, 2},
+        SettleCase{"CutByTheBlockBorder", ascii(Block - 1) + "\xE2\x82\xAC" + ascii(Block),
+                   TextEncoding::Utf8, 2},
+        SettleCase{"ValidAtTheVeryEnd", ascii(2 * Block) + "\xF0\x9F\x98\x80", TextEncoding::Utf8, 1},
+        SettleCase{"InvalidAtTheVeryEnd", "\xC3\xA9" + ascii(2 * Block) + "\xE9", TextEncoding::SingleByte,
+                   2},
+        SettleCase{"CutOffAtTheVeryEnd", "\xC3\xA9" + ascii(2 * Block) + "\xE2\x82", TextEncoding::SingleByte,
+                   2},
+        SettleCase{"InvalidInTheSameBuffer", "\xC3\xA9" + ascii(1000) + "\xE9" + ascii(2 * Block),
+                   TextEncoding::SingleByte, 1},
+        SettleCase{"SmallValid", "caf\xC3\xA9", TextEncoding::Utf8, 1},
+        SettleCase{"DenseTwoByteText",
+                   []() {
+                     std::string text;
+                     for (std::size_t i = 0; i < Block; ++i) text += "\xC3\xA9";
+                     return text + "z";
+                   }(),
+                   TextEncoding::Utf8, 2}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A file changed between the checking and the decoding reading is decoded by the encoding the check
+// settled: its broken UTF-8 gives U+FFFD, as decoding marked UTF-8 whole does.
+TEST(StreamedUtf8, AFileChangedBetweenTheReadingsIsDecodedByTheSettledEncoding) {
+  const std::string checked = ascii(Block) + "\xC3\xA9" + ascii(Block);
+  const std::string changed = ascii(Block) + "\xC3(" + ascii(Block) + "\xFF";
+  MemoryFile file({checked, changed});
+  const QStringList chunks = chunksOf(FileText(file.opener(), FileText::Reading::Streamed));
+  EXPECT_EQ(file.opens(), 2u);
+  for (qsizetype i = 0; i + 1 < chunks.size(); ++i) ASSERT_EQ(chunks[i].size(), 65536);
+  EXPECT_EQ(chunks.join(QString()), DecodeFileText("\xEF\xBB\xBF" + changed));
+}
+
+// A file cut short before the second reading keeps the chunks served before, and adds none.
+TEST(StreamedUtf8, AFileCutShortBeforeTheSecondReadingKeepsWhatWasServed) {
+  const std::string checked = ascii(Block) + "\xC3\xA9" + ascii(Block);
+  MemoryFile file({checked, "tiny"});
+  const QStringList chunks = chunksOf(FileText(file.opener(), FileText::Reading::Streamed));
+  EXPECT_EQ(chunks, QStringList(4, QString(65536, u'a')));
+}
+
+// A file that cannot be opened again fails the way a failed read does.
+TEST(StreamedUtf8, AFileGoneBeforeTheSecondReadingFails) {
+  const std::string checked = ascii(Block) + "\xC3\xA9" + ascii(Block);
+  MemoryFile file({checked});
+  bool opened = false;
+  const FileText::Opener openOnce = [&]() -> std::unique_ptr<ByteSource> {
+    if (opened) throw Failure(u"No such file or directory"_s);
+    opened = true;
+    return file.opener()();
+  };
+  FileText text(openOnce, FileText::Reading::Streamed);
+  QStringList chunks;
+  EXPECT_THROW(text.forEachChunk([&](const ChunkView& chunk) { chunks << chunk.mid(0, chunk.size()); }),
+               Failure);
+  EXPECT_EQ(chunks, QStringList(4, QString(65536, u'a')));
+}
+
+}  // namespace
+}  // namespace ferrowend
