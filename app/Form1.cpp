@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/DroppedFiles.h"
+#include "app/PaintPacer.h"
 #include "app/ReportViewNotes.h"
 #include "app/Twips.h"
 #include "app/YieldingWork.h"
@@ -32,6 +33,9 @@ Form1::Form1(Form1Services services, QWidget* parent)
 }
 
 void Form1::wireControls() {
+  progressFrame_.setSingleShot(true);
+  progressFrame_.setTimerType(Qt::PreciseTimer);
+  connect(&progressFrame_, &QTimer::timeout, this, [this] { showHeldProgress(); });
   connect(ui_.button(1), &QPushButton::clicked, this, [this] { PushButton1_Click(); });
   connect(ui_.button(2), &QPushButton::clicked, this, [this] { PushButton2_Click(); });
   connect(ui_.button(5), &QPushButton::clicked, this, [this] { PushButton5_Click(); });
@@ -177,6 +181,8 @@ void Form1::PushButton6_Click() {
 
 void Form1::PushButton7_Click() {
   const YieldingWork work(yieldingWork_);
+  // The run yields before every file; painting each of thousands of small files would be most of its time.
+  const PaintPacer pacer(*this);
   searchRun_.press();
 }
 

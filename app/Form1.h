@@ -15,6 +15,7 @@
 
 #include <QCursor>
 #include <QDropEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace ferrowend {
@@ -93,6 +94,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void setStartCaption(const QString& caption) override;
   void setProgressValue(double percent) override;
   void setProgressText(const QString& text) override;
+  void showHeldProgress();
   void setPointer(Pointer pointer) override;
   void processPendingEvents() override;
   void showMessage(const QString& text) override;
@@ -122,6 +124,9 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   Pointer pointer_ = Pointer::Default;
   int yieldingWork_ = 0;  // handlers running that serve the window as they go
   QCursor handPointer_{Qt::PointingHandCursor};
+  // Between frames the bar keeps the run's latest value here; the timer shows it when the frame is due.
+  int heldProgress_ = 0;
+  QTimer progressFrame_;
 };
 
 }  // namespace ferrowend

@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "app/PaintPacer.h"
+
 #include <QCoreApplication>
 
 namespace ferrowend {
@@ -12,8 +14,17 @@ void Form1::setStartCaption(const QString& caption) {
   ui_.button(7)->setText(caption);
 }
 
+// Setting the bar's value measures its text, which costs more than searching a small file, so the run's
+// values reach the bar at most once a frame; a reset (a run's end or a stop) shows at once.
 void Form1::setProgressValue(double percent) {
-  ui_.ProgressBar1->setValue(static_cast<int>(percent / 100.0 * ProgressScale + 0.5));
+  heldProgress_ = static_cast<int>(percent / 100.0 * ProgressScale + 0.5);
+  if (heldProgress_ != 0 && progressFrame_.isActive()) return;
+  showHeldProgress();
+  progressFrame_.start(PaintPacer::FrameMs);
+}
+
+void Form1::showHeldProgress() {
+  ui_.ProgressBar1->setValue(heldProgress_);
 }
 
 void Form1::setProgressText(const QString& text) {

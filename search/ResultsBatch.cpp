@@ -1,27 +1,33 @@
 #include "search/ResultsBatch.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace ferrowend {
 
 void ResultsBatch::add(const QString& file, const ChunkView& chunk, const SnippetRef& snippet) {
   Q_ASSERT(snippet.start >= 0 && snippet.length >= 0 && snippet.start + snippet.length <= chunk.size());
   const qsizetype offset = static_cast<qsizetype>(text_.size());
-  text_.resize(text_.size() + static_cast<std::size_t>(snippet.length));
-  RenderSnippetCharacters(text_.data() + offset, chunk, snippet);
+  const bool wide = !chunk.isSingleByte();
+  const auto bytes = static_cast<std::size_t>(snippet.length) * (wide ? sizeof(char16_t) : 1);
+  text_.resize(text_.size() + bytes);
+  const void* from = wide ? static_cast<const void*>(chunk.units().utf16() + snippet.start)
+                          : static_cast<const void*>(chunk.bytes().data() + snippet.start);
+  if (bytes > 0) std::memcpy(text_.data() + offset, from, bytes);
   Q_ASSERT(snippet.matchStart >= 0 && snippet.matchLength >= 0 &&
            snippet.matchStart + snippet.matchLength <= snippet.length);
   const bool matchFits = snippet.matchStart <= MatchFieldLimit && snippet.matchLength <= MatchFieldLimit;
   entries_.push_back({offset, pathIndex(file), static_cast<quint32>(snippet.length), snippet.leadingDots,
-                      false, false, static_cast<quint8>(matchFits ? snippet.matchStart : 0),
+                      false, false, wide, static_cast<quint8>(matchFits ? snippet.matchStart : 0),
                       static_cast<quint8>(matchFits ? snippet.matchLength : 0)});
 }
 
 void ResultsBatch::add(const ResultRow& row) {
   const qsizetype offset = static_cast<qsizetype>(text_.size());
-  text_.insert(text_.end(), row.value.utf16(), row.value.utf16() + row.value.size());
-  entries_.push_back(
-      {offset, pathIndex(row.file), static_cast<quint32>(row.value.size()), false, true, row.ticked, 0, 0});
+  const auto bytes = static_cast<std::size_t>(row.value.size()) * sizeof(char16_t);
+  text_.resize(text_.size() + bytes);
+  if (bytes > 0) std::memcpy(text_.data() + offset, row.value.utf16(), bytes);
+  entries_.push_back({offset, pathIndex(row.file), static_cast<quint32>(row.value.size()), false, true,
+                      row.ticked, true, 0, 0});
 }
 
 quint32 ResultsBatch::pathIndex(const QString& file) {
@@ -31,10 +37,6 @@ quint32 ResultsBatch::pathIndex(const QString& file) {
                      paths_.back() == file);
   if (!same) paths_.push_back(file);
   return static_cast<quint32>(paths_.size() - 1);
-}
-
-QStringView ResultsBatch::text(const Entry& entry) const {
-  return QStringView(text_.data() + entry.offset, entry.length);
 }
 
 void ResultsBatch::clear() {

@@ -14,6 +14,7 @@ class ResultsTableModel;
 
 // Rows on their way into the results table (a file's, or several files'), which takes them in one
 // insertion. Adding a row allocates nothing once the batch has grown: a reused batch keeps its capacity.
+// A snippet of single-byte text is kept as its bytes, one per character; other text as UTF-16 units.
 class ResultsBatch {
  public:
   // The largest match start or length a row keeps; a snippet's are far below it.
@@ -36,18 +37,19 @@ class ResultsBatch {
     bool leadingDots;
     bool verbatim;  // the text is the whole Value: no markers to add
     bool ticked;
+    bool wide;  // the text is UTF-16 units, two bytes each; else Windows-1252 bytes
     // The match within the text, for display. A snippet's fits; one that would not is dropped.
     quint8 matchStart;
     quint8 matchLength;
   };
 
   quint32 pathIndex(const QString& file);
-  QStringView text(const Entry& entry) const;
+  const char* bytes(const Entry& entry) const { return text_.data() + entry.offset; }
   void clear();
 
   std::vector<QString> paths_;
   std::vector<Entry> entries_;
-  std::vector<char16_t> text_;
+  std::vector<char> text_;
 };
 
 }  // namespace ferrowend

@@ -1,9 +1,12 @@
 #include "search/ResultsTableModel.h"
 
+#include "platform/CodePage1252.h"
 #include "search/Snippet.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <iterator>
 #include <new>
 
 #ifdef Q_OS_LINUX
@@ -15,19 +18,20 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr std::size_t HugePage = std::size_t(2) << 20;
-constexpr qsizetype RecordsPerBlock = qsizetype(128) * 1024;  // 2 MiB of records
-constexpr qsizetype CharsPerBlock = qsizetype(1024) * 1024;   // 2 MiB of text
-constexpr quint32 LengthMask = (quint32(1) << 29) - 1;
-constexpr quint32 LeadingDotsBit = quint32(1) << 29;
-constexpr quint32 VerbatimBit = quint32(1) << 30;
-constexpr quint32 TickedBit = quint32(1) << 31;
-constexpr int OffsetBits = 20;
+constexpr qsizetype BytesPerBlock = qsizetype(2) * 1024 * 1024;
+constexpr int OffsetBits = 21;
 constexpr quint32 OffsetMask = (quint32(1) << OffsetBits) - 1;
 constexpr int MatchBits = 6;
 constexpr quint32 MatchMask = (quint32(1) << MatchBits) - 1;
-static_assert(CharsPerBlock <= qsizetype(OffsetMask) + 1, "an offset in a block fits its field");
+constexpr quint32 LeadingDotsBit = quint32(1) << (OffsetBits + MatchBits);
+constexpr quint32 VerbatimBit = LeadingDotsBit << 1;
+constexpr quint32 TickedBit = LeadingDotsBit << 2;
+constexpr quint32 WideBit = LeadingDotsBit << 3;
+constexpr int LengthBits = 32 - MatchBits;
+constexpr quint32 LengthMask = (quint32(1) << LengthBits) - 1;
+static_assert(BytesPerBlock <= qsizetype(OffsetMask) + 1, "an offset in a block fits its field");
 static_assert(ResultsBatch::MatchFieldLimit <= MatchMask, "a match fits its fields");
-static_assert(OffsetBits + 2 * MatchBits <= 32);
+static_assert(OffsetBits + MatchBits + 4 <= 32);
 constexpr int FileColumn = 0;
 constexpr int ValueColumn = 1;
 
@@ -119,13 +123,17 @@ void ResultsTableModel::append(ResultsBatch&& batch) {
     if (rows_ % RecordsPerBlock == 0) {
       recordBlocks_.emplace_back(AllocateBlockOf<Record>(RecordsPerBlock));
     }
-    Record stored = store(batch.text(entry));
-    stored.path = paths[entry.path];
-    stored.place |=
-        (quint32(entry.matchStart) << OffsetBits) | (quint32(entry.matchLength) << (OffsetBits + MatchBits));
-    if (entry.leadingDots) stored.bits |= LeadingDotsBit;
-    if (entry.verbatim) stored.bits |= VerbatimBit;
-    if (entry.ticked) stored.bits |= TickedBit;
+    const quint32 path = paths[entry.path];
+    if (pathRuns_.empty() || pathRuns_.back().path != path) pathRuns_.push_back({rows_, path});
+    Q_ASSERT(entry.length <= LengthMask);
+    const auto size = static_cast<qsizetype>(entry.length) * (entry.wide ? 2 : 1);
+    Record stored = store(batch.bytes(entry), size);
+    stored.place |= quint32(entry.matchStart) << OffsetBits;
+    stored.bits = entry.length | (quint32(entry.matchLength) << LengthBits);
+    if (entry.leadingDots) stored.place |= LeadingDotsBit;
+    if (entry.verbatim) stored.place |= VerbatimBit;
+    if (entry.ticked) stored.place |= TickedBit;
+    if (entry.wide) stored.place |= WideBit;
     recordBlocks_.back()[static_cast<std::size_t>(rows_ % RecordsPerBlock)] = stored;
     ++rows_;
   }
@@ -137,6 +145,7 @@ void ResultsTableModel::clear() {
   beginResetModel();
   std::vector<QString>().swap(paths_);
   pathIndex_ = {};
+  std::vector<PathRun>().swap(pathRuns_);
   std::vector<Block<Record>>().swap(recordBlocks_);
   std::vector<TextBlock>().swap(textBlocks_);
   textUsed_ = 0;
@@ -149,25 +158,42 @@ ResultRow ResultsTableModel::row(qsizetype i) const {
 }
 
 QString ResultsTableModel::file(qsizetype i) const {
-  return paths_[record(i).path];
+  Q_ASSERT(i >= 0 && i < rows_);
+  const auto after = std::upper_bound(pathRuns_.begin(), pathRuns_.end(), i,
+                                      [](qsizetype row, const PathRun& run) { return row < run.first; });
+  return paths_[std::prev(after)->path];
 }
 
 QString ResultsTableModel::value(qsizetype i) const {
   const Record& r = record(i);
-  const QStringView text(textBlocks_[r.block].chars.get() + (r.place & OffsetMask), r.bits & LengthMask);
-  if (r.bits & VerbatimBit) return text.toString();
-  return SnippetValue(text, r.bits & LeadingDotsBit);
+  const char* bytes = textBlocks_[r.block].bytes.get() + (r.place & OffsetMask);
+  const qsizetype length = r.bits & LengthMask;
+  const bool verbatim = r.place & VerbatimBit;
+  const bool leadingDots = !verbatim && (r.place & LeadingDotsBit);
+  const qsizetype markers = verbatim ? 0 : (leadingDots ? 2 : 1) * SnippetDotsSize;
+  QString value(length + markers, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(value.data());
+  if (leadingDots) out = std::copy_n(SnippetDots, SnippetDotsSize, out);
+  if (r.place & WideBit) {
+    if (length > 0) std::memcpy(out, bytes, static_cast<std::size_t>(length) * sizeof(char16_t));
+    out += length;
+  } else {
+    const auto& unicode = cp1252::table().unicode;
+    for (qsizetype k = 0; k < length; ++k) *out++ = unicode[static_cast<unsigned char>(bytes[k])];
+  }
+  if (!verbatim) std::copy_n(SnippetDots, SnippetDotsSize, out);
+  return value;
 }
 
 bool ResultsTableModel::ticked(qsizetype i) const {
-  return record(i).bits & TickedBit;
+  return record(i).place & TickedBit;
 }
 
 TextSpan ResultsTableModel::matchSpan(qsizetype i) const {
   const Record& r = record(i);
-  const qsizetype length = (r.place >> (OffsetBits + MatchBits)) & MatchMask;
+  const qsizetype length = r.bits >> LengthBits;
   if (length == 0) return {};
-  const qsizetype dots = (r.bits & LeadingDotsBit) ? SnippetDotsSize : 0;
+  const qsizetype dots = (r.place & LeadingDotsBit) ? SnippetDotsSize : 0;
   return {dots + ((r.place >> OffsetBits) & MatchMask), length};
 }
 
@@ -192,26 +218,26 @@ quint32 ResultsTableModel::internPath(const QString& file) {
   return index;
 }
 
-ResultsTableModel::Record ResultsTableModel::store(QStringView text) {
-  Q_ASSERT(text.size() <= LengthMask);
-  // A text never straddles blocks, so it is read back as one view; an outsized one gets its own block.
-  if (textBlocks_.empty() || textUsed_ + text.size() > textBlocks_.back().capacity) {
-    const qsizetype capacity = std::max(CharsPerBlock, text.size());
-    textBlocks_.push_back({Block<char16_t>(AllocateBlockOf<char16_t>(capacity)), capacity});
+ResultsTableModel::Record ResultsTableModel::store(const char* bytes, qsizetype size) {
+  // A text never straddles blocks, so it is read back in one piece; an outsized one gets its own block.
+  if (textBlocks_.empty() || textUsed_ + size > textBlocks_.back().capacity) {
+    const qsizetype capacity = std::max(BytesPerBlock, size);
+    textBlocks_.push_back({Block<char>(AllocateBlockOf<char>(capacity)), capacity});
     textUsed_ = 0;
   }
-  std::copy(text.utf16(), text.utf16() + text.size(), textBlocks_.back().chars.get() + textUsed_);
+  if (size > 0)
+    std::memcpy(textBlocks_.back().bytes.get() + textUsed_, bytes, static_cast<std::size_t>(size));
   // An empty text may sit at a full block's end, past what the offset field holds; it reads nothing.
-  const auto offset = static_cast<quint32>(text.isEmpty() ? 0 : textUsed_);
+  const auto offset = static_cast<quint32>(size == 0 ? 0 : textUsed_);
   Q_ASSERT(offset <= OffsetMask);
-  Record stored{0, static_cast<quint32>(textBlocks_.size() - 1), offset, static_cast<quint32>(text.size())};
-  textUsed_ += text.size();
+  const Record stored{static_cast<quint32>(textBlocks_.size() - 1), offset, 0};
+  textUsed_ += size;
   return stored;
 }
 
 void ResultsTableModel::setTicked(qsizetype i, bool tick) {
   Record& r = record(i);
-  r.bits = tick ? (r.bits | TickedBit) : (r.bits & ~TickedBit);
+  r.place = tick ? (r.place | TickedBit) : (r.place & ~TickedBit);
 }
 
 }  // namespace ferrowend

@@ -18,8 +18,9 @@ namespace ferrowend {
 inline constexpr int MatchSpanRole = Qt::UserRole + 1;
 
 // The results table: columns "File" and "Value", a check box per row in the File column. Rows stay in
-// the order appended. A million rows stay compact: shared paths, snippet text packed in fixed blocks
-// (growth never copies what is stored), and each Value built only when asked for.
+// the order appended. A million rows stay compact: each path kept once for a run of rows, snippet text
+// packed in fixed blocks (single-byte text as its bytes; growth never copies what is stored), a 12-byte
+// record per row, and each Value built only when asked for.
 class ResultsTableModel : public QAbstractTableModel {
   // No Q_OBJECT: the model declares no signals or slots of its own, so it needs no moc.
  public:
@@ -49,10 +50,14 @@ class ResultsTableModel : public QAbstractTableModel {
 
  private:
   struct Record {
-    quint32 path;
     quint32 block;
-    quint32 place;  // offset in the block, and the match's start and length above it
-    quint32 bits;   // length, and the flags above it
+    quint32 place;  // byte offset in the block, the match's start and the flags above it
+    quint32 bits;   // length in characters, and the match's length above it
+  };
+  // The rows from `first` on, up to the next run's, are this path's.
+  struct PathRun {
+    qsizetype first;
+    quint32 path;
   };
   // Blocks come from the C allocator (see the .cpp), so they go back through free().
   struct FreeBlock {
@@ -61,18 +66,22 @@ class ResultsTableModel : public QAbstractTableModel {
   template <typename T>
   using Block = std::unique_ptr<T[], FreeBlock>;
   struct TextBlock {
-    Block<char16_t> chars;
+    Block<char> bytes;
     qsizetype capacity;
   };
+
+  // Records fill a block of a huge page exactly: a block is resident whole once touched.
+  static constexpr qsizetype RecordsPerBlock = qsizetype(2 * 1024 * 1024 / sizeof(Record));
 
   const Record& record(qsizetype i) const;
   Record& record(qsizetype i);
   quint32 internPath(const QString& file);
-  Record store(QStringView text);
+  Record store(const char* bytes, qsizetype size);
   void setTicked(qsizetype i, bool tick);
 
   std::vector<QString> paths_;
   QHash<QString, quint32> pathIndex_;
+  std::vector<PathRun> pathRuns_;
   std::vector<Block<Record>> recordBlocks_;
   std::vector<TextBlock> textBlocks_;
   qsizetype textUsed_ = 0;  // in the last text block

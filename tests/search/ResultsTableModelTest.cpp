@@ -220,6 +220,48 @@ TEST(ResultsTableModel, ManyRowsKeepTheirOwnTextAcrossStorageBlocks) {
   }
 }
 
+// Single-byte rows are kept as their bytes and UTF-16 rows as their units, side by side in the same
+// blocks: every byte value, odd-sized texts before wide ones, and enough rows to cross block borders.
+TEST(ResultsTableModel, SingleByteAndUtf16RowsRoundTripExactlyWhenMixed) {
+  ResultsTableModel model;
+  constexpr int Rows = 150'000;
+  std::string bytes(256 + 64, '\0');
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k % 256);
+  const ChunkView narrow = ChunkView::fromSingleByte(bytes);
+  const QString units = u"\u00E9\u20AC\U0001F600 wide units \uFFFD\u0000 end of chunk and more"_s;
+  const ChunkView wide = ChunkView::fromUtf16(units);
+  const auto snippetOf = [&](int i) {
+    const bool isWide = i % 3 == 0;
+    const qsizetype size = isWide ? units.size() : qsizetype(bytes.size());
+    const qsizetype length = 1 + i % 30;  // odd and even, so wide texts fall on odd byte offsets
+    return SnippetRef{(i * 7) % (size - length), length, i % 2 == 0, 0, 0};
+  };
+  ResultsBatch batch;
+  for (int i = 0; i < Rows; ++i) {
+    batch.add(u"/site/p%1.html"_s.arg(i / 1000), i % 3 == 0 ? wide : narrow, snippetOf(i));
+    if ((i + 1) % 1000 == 0) model.append(std::move(batch));
+  }
+
+  ASSERT_EQ(model.size(), Rows);
+  for (int i = 0; i < Rows; ++i) {
+    ASSERT_EQ(model.value(i), RenderSnippet(i % 3 == 0 ? wide : narrow, snippetOf(i))) << i;
+  }
+}
+
+// Rows of one path, from several batches and from different string objects, share one stored path.
+TEST_F(ResultsTableModelTest, APathIsKeptOnceAcrossFilesAndBatches) {
+  QString again = u"/site/a.html"_s;
+  again.detach();
+  appendRows({u"/site/a.html"_s, u"/site/b.html"_s});
+  appendRows({again, again});
+  appendRows({u"/site/b.html"_s});
+  EXPECT_EQ(files(), (QStringList{u"/site/a.html"_s, u"/site/b.html"_s, u"/site/a.html"_s, u"/site/a.html"_s,
+                                  u"/site/b.html"_s}));
+  EXPECT_EQ(model.file(0).constData(), model.file(3).constData());
+  EXPECT_EQ(model.file(1).constData(), model.file(4).constData());
+  EXPECT_EQ(model.fileCount(), 2);
+}
+
 // The window's row sink: a file's rows reach the table as one insertion at its commit, under the path
 // its beginFile named; a discarded file's rows never do, and clear empties the table and what is pending.
 TEST_F(ResultsTableModelTest, RowSinkKeepsCommittedFilesOnlyUnderTheirPaths) {

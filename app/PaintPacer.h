@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+namespace ferrowend {
+
+// While it lives, a window repaints at most once a frame: a repaint asked for within a frame of the last
+// one is held, and done when the frame is due (at a yield that serves timers) or when the pacer ends, so
+// a handler that yields per file shows its latest state without painting per file.
+class PaintPacer : public QObject {
+  // No Q_OBJECT: an event filter needs no moc.
+ public:
+  static constexpr int FrameMs = 16;
+
+  explicit PaintPacer(QWidget& window, int frameMs = FrameMs);
+  ~PaintPacer() override;
+  PaintPacer(const PaintPacer&) = delete;
+  PaintPacer& operator=(const PaintPacer&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void paintHeld();
+
+  QWidget& window_;
+  const int frameMs_;
+  QElapsedTimer sinceFrame_;
+  QTimer held_;
+  bool painting_ = false;
+};
+
+}  // namespace ferrowend
