@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 
 namespace ferrowend {
 namespace {
@@ -51,9 +53,13 @@ class ReplacingFile {
     advance(std::copy(bytes.begin(), bytes.end(), out));
   }
 
-  void commit() {
+  // The commit syncs the whole file to disk before the rename, which takes long for a large file: it runs
+  // beside the window thread, which is served meanwhile.
+  void commit(const Serve& serve) {
     flush();
-    if (!file_.commit()) throw Failure(file_.errorString());
+    std::future<bool> committed = std::async(std::launch::async, [this] { return file_.commit(); });
+    while (committed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) serve();
+    if (!committed.get()) throw Failure(file_.errorString());
   }
 
  private:
@@ -133,7 +139,7 @@ bool WriteSingleByte(const ResultsTable& table, const QString& path, const Serve
   } catch (const NotInCodePage&) {
     return false;
   }
-  file.commit();
+  file.commit(serve);
   return true;
 }
 
@@ -142,7 +148,7 @@ void WriteUtf8WithMark(const ResultsTable& table, const QString& path, const Ser
   file.append(Utf8Mark);
   Utf8Text text{file};
   WriteTable(table, serve, text);
-  file.commit();
+  file.commit(serve);
 }
 
 }  // namespace
@@ -161,7 +167,7 @@ void SaveListViewAsText(const ResultsTable& table, const QString& path, const Se
 void WriteTextFile(const QByteArray& bytes, const QString& path) {
   ReplacingFile file(path);
   file.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  file.commit();
+  file.commit([] {});
 }
 
 }  // namespace ferrowend
