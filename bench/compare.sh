@@ -80,8 +80,8 @@ line_count() {
 table=$results/table.tsv
 : > "$table"
 corpus_notes=()
-for spec in "${corpora[@]}"; do
-  corpus=$(bench_corpus "${spec%%:*}" "${spec##*:}" "$seed")
+for corpus_options in "${corpora[@]}"; do
+  corpus=$(bench_corpus "${corpus_options%%:*}" "${corpus_options##*:}" "$seed")
   list=$corpus.list
   find "$corpus" -type f | LC_ALL=C sort > "$list"
   name=$(basename "$corpus")
