@@ -13,9 +13,12 @@ done
 [ -s "$WORK/display" ] || { echo "no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n 1 "$WORK/display")"
 
+# The server is waited for: one still shutting down removes its socket, which the next session's server may
+# already have made again under the same display number.
 cleanup() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
   kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
