@@ -1,8 +1,6 @@
 #include "app/Form1.h"
-#include "fakes/FakeOutputs.h"
-#include "fakes/FakeServices.h"
+#include "fakes/FakeForm1Services.h"
 #include "model/ProcessMemory.h"
-#include "platform/PosixFileSystem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,20 +48,8 @@ int main(int argc, char** argv) {
   const int stopAfterMs =
       stopOption > 0 && stopOption + 1 < arguments.size() ? arguments[stopOption + 1].toInt() : -1;
 
-  FakeSettingsStore settings;
-  RecordingMessages messages;
-  RecordingErrors errors;
-  FakePrompts prompts;
-  FakeCommonDialog dialog;
-  PosixFileSystem fileSystem;
-  FakeFolderPicker folderPicker;
-  RecordingLauncher launcher;
-  FixedRandom random;
-  FakeClipboard clipboard;
-  FakeSpreadsheet spreadsheet;
-  RecordingEditor editor;
-  Form1 form(Form1Services{settings, messages, errors, prompts, dialog, fileSystem, folderPicker, launcher,
-                           random, QString(), [](const QString&) {}, clipboard, spreadsheet, editor});
+  FakeForm1Services fakes;
+  Form1 form(fakes.services());
   form.show();
   for (const QString& path : paths) form.fileList().append(path);
   form.controls().Text1->setText(term);
@@ -103,7 +89,8 @@ int main(int argc, char** argv) {
   const qsizetype rows = form.results().size();
 
   std::printf("%lld files, term \"%s\"%s, %lld rows, errors reported: %lld\n", qlonglong(paths.size()),
-              qPrintable(term), ignoreCase ? " -i" : "", qlonglong(rows), qlonglong(errors.reports.size()));
+              qPrintable(term), ignoreCase ? " -i" : "", qlonglong(rows),
+              qlonglong(fakes.errors.reports.size()));
   Print("wall", double(wallNs) / 1e6, "ms");
   Print("longest gap between events", double(longestGap) / 1e6, "ms");
   if (stopNs >= 0) Print("stop press to run's end", double(stopNs) / 1e6, "ms");

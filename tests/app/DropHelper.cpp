@@ -3,9 +3,7 @@
 // "report" line. Run as another user by the drop tests, where the real file system refuses things.
 #include "DragAndDrop.h"
 #include "app/Form1.h"
-#include "fakes/FakeOutputs.h"
-#include "fakes/FakeServices.h"
-#include "platform/PosixFileSystem.h"
+#include "fakes/FakeForm1Services.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,20 +18,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) urls << QUrl::fromLocalFile(QFile::decodeName(argv[i]));
 
   using namespace ferrowend::testing;
-  FakeSettingsStore settings;
-  RecordingMessages messages;
-  RecordingErrors errors;
-  FakePrompts prompts;
-  FakeCommonDialog dialog;
-  ferrowend::PosixFileSystem fileSystem;
-  FakeFolderPicker folderPicker;
-  RecordingLauncher launcher;
-  FixedRandom random;
-  FakeClipboard clipboard;
-  FakeSpreadsheet spreadsheet;
-  RecordingEditor editor;
-  ferrowend::Form1 form({settings, messages, errors, prompts, dialog, fileSystem, folderPicker, launcher,
-                         random, QString(), [](const QString&) {}, clipboard, spreadsheet, editor});
+  FakeForm1Services fakes;
+  ferrowend::Form1 form(fakes.services());
   form.show();
   QMimeData data;
   data.setUrls(urls);
@@ -41,7 +27,7 @@ int main(int argc, char** argv) {
 
   for (const QString& path : form.fileList().entries())
     std::printf("entry %s\n", QFile::encodeName(path).constData());
-  for (const ferrowend::ErrorReport& report : errors.reports)
+  for (const ferrowend::ErrorReport& report : fakes.errors.reports)
     std::printf("report %s\n", report.text().toUtf8().constData());
   return 0;
 }

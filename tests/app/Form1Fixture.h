@@ -2,9 +2,7 @@
 
 #include "TempFiles.h"
 #include "app/Form1.h"
-#include "fakes/FakeOutputs.h"
-#include "fakes/FakeServices.h"
-#include "platform/PosixFileSystem.h"
+#include "fakes/FakeForm1Services.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -18,30 +16,13 @@
 namespace ferrowend::testing {
 
 // A main window over fakes; start() creates it, so a test can store settings first.
-class Form1Fixture : public ::testing::Test {
+class Form1Fixture : public ::testing::Test, protected FakeForm1Services {
  protected:
-  FakeSettingsStore settings;
-  RecordingMessages messages;
-  RecordingErrors errors;
-  FakePrompts prompts;
-  FakeCommonDialog dialog;
-  PosixFileSystem fileSystem;
-  FileSystem* fileSystemInUse = &fileSystem;  // a test may give the window a fake before start()
-  FakeFolderPicker folderPicker;
-  RecordingLauncher launcher;
-  FixedRandom random;
-  FakeClipboard clipboard;
-  FakeSpreadsheet spreadsheet;
-  RecordingEditor editor;
   TempFiles files;
-  QString applicationTitle;
   std::unique_ptr<Form1> form;
 
   Form1& start(const QString& programFolder = QString()) {
-    form = std::make_unique<Form1>(
-        Form1Services{settings, messages, errors, prompts, dialog, *fileSystemInUse, folderPicker, launcher,
-                      random, programFolder, [this](const QString& title) { applicationTitle = title; },
-                      clipboard, spreadsheet, editor});
+    form = std::make_unique<Form1>(services(programFolder));
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;

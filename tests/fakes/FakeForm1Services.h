@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Form1Services.h"
+#include "fakes/FakeOutputs.h"
+#include "fakes/FakeServices.h"
+#include "platform/PosixFileSystem.h"
+
+namespace ferrowend::testing {
+
+// Every service a main window asks for, as fakes, but the real file system (a caller may give another).
+struct FakeForm1Services {
+  FakeSettingsStore settings;
+  RecordingMessages messages;
+  RecordingErrors errors;
+  FakePrompts prompts;
+  FakeCommonDialog dialog;
+  PosixFileSystem fileSystem;
+  FileSystem* fileSystemInUse = &fileSystem;
+  FakeFolderPicker folderPicker;
+  RecordingLauncher launcher;
+  FixedRandom random;
+  FakeClipboard clipboard;
+  FakeSpreadsheet spreadsheet;
+  RecordingEditor editor;
+  QString applicationTitle;
+
+  Form1Services services(const QString& programFolder = QString()) {
+    return {settings,
+            messages,
+            errors,
+            prompts,
+            dialog,
+            *fileSystemInUse,
+            folderPicker,
+            launcher,
+            random,
+            programFolder,
+            [this](const QString& title) { applicationTitle = title; },
+            clipboard,
+            spreadsheet,
+            editor};
+  }
+};
+
+}  // namespace ferrowend::testing
