@@ -2,8 +2,9 @@
 # Peak memory and time of ferrowend-search on one large page, once as the corpus writes it (Windows-1252)
 # and once as the same page in UTF-8, side by side: a single term is searched as the file is read, so
 # neither encoding should grow with the file (bound 64 MiB), and UTF-8 should cost little more time.
-# The default term is rare, so the figures are the reading's: a dense one such as "<td" also measures
-# the rows held for the file until it is read through.
+# A rare term measures the reading; a dense one ("<td", 20,000 rows per MiB) the writing of its rows as
+# well: into a device (/dev/zero), where a file's rows wait for its end, in memory and then in the
+# temporary folder, and into a regular file, where they go straight out.
 set -euo pipefail
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -12,18 +13,23 @@ source "$bench_dir/prepare.sh"
 size=${FERROWEND_BENCH_SIZE:-1G}
 seed=${FERROWEND_BENCH_SEED:-1}
 term=${FERROWEND_BENCH_TERM:-zephyrquartz}
+dense=${FERROWEND_BENCH_DENSE_TERM:-<td}
 runs=${FERROWEND_BENCH_RUNS:-5}
 time_tool=${FERROWEND_BENCH_TIME:-/usr/bin/time}
 rebuild=
 
 usage() {
   cat <<USAGE
-Usage: bench/memory.sh [--size SIZE] [--seed N] [--term TERM] [--runs N] [--rebuild]
+Usage: bench/memory.sh [--size SIZE] [--seed N] [--term TERM] [--dense TERM] [--runs N] [--rebuild]
   --size SIZE   size of the single file, suffix K/M/G (default 1G; env FERROWEND_BENCH_SIZE)
   --seed N      corpus seed (default 1; env FERROWEND_BENCH_SEED)
-  --term TERM   term to search (default "zephyrquartz", the rarest; env FERROWEND_BENCH_TERM)
+  --term TERM   rare term (default "zephyrquartz", the rarest; env FERROWEND_BENCH_TERM)
+  --dense TERM  dense term, written to a device and to a file (default "<td"; env
+                FERROWEND_BENCH_DENSE_TERM; "" leaves it out)
   --runs N      timed runs of each page with hyperfine (default 5; env FERROWEND_BENCH_RUNS)
   --rebuild     build the release preset even when the programs exist
+The program measured is FERROWEND_BENCH_PROGRAM (default build/release/bin/ferrowend-search), so that
+an older build can be measured beside the current one.
 GNU time is taken from FERROWEND_BENCH_TIME (default /usr/bin/time); without it, VmHWM is sampled.
 Without hyperfine, each page is timed by one run.
 USAGE
@@ -34,6 +40,7 @@ while (($#)); do
     --size) size=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --term) term=$2; shift 2 ;;
+    --dense) dense=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --rebuild) rebuild=1; shift ;;
     -h|--help) usage; exit 0 ;;
@@ -54,14 +61,17 @@ if [[ ! -s $utf8_dir.txt ]]; then
   iconv -f WINDOWS-1252 -t UTF-8 "$cp1252_file" > "$utf8_file"
   echo "$cp1252_file converted to UTF-8 by iconv" > "$utf8_dir.txt"
 fi
-fw=$bench_bin/ferrowend-search
+fw=${FERROWEND_BENCH_PROGRAM:-$bench_bin/ferrowend-search}
 bench_warm "$corpus"
 bench_warm "$utf8_dir"
 
 # Without GNU time, VmHWM (the kernel's own peak) is sampled until the process ends; the last sample
-# can miss what the last few milliseconds added, so this fallback may read low.
+# can miss what the last few milliseconds added, so this fallback may read low. Takes OUTPUT, then the
+# command.
 peak_by_polling() {
-  "$@" > /dev/zero &
+  local out=$1
+  shift
+  "$@" > "$out" &
   local pid=$! peak=0 hwm
   while kill -0 "$pid" 2> /dev/null; do
     hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
@@ -74,54 +84,87 @@ peak_by_polling() {
 
 report=$(mktemp)
 json=$(mktemp)
-trap 'rm -f "$report" "$json"' EXIT
+# The rows written into a regular file land beside the corpus, where there is room for them.
+rows_file=$bench_data/memory-rows.txt
+trap 'rm -f "$report" "$json" "$rows_file"' EXIT
 
-# Prints the peak resident bytes of one search of FILE.
+# One row of the table: name, term, page, output.
+cases=(
+  "windows-1252|$term|$cp1252_file|/dev/zero"
+  "utf-8|$term|$utf8_file|/dev/zero"
+)
+if [[ -n $dense ]]; then
+  cases+=(
+    "windows-1252|$dense|$cp1252_file|/dev/zero"
+    "utf-8|$dense|$utf8_file|/dev/zero"
+    "windows-1252|$dense|$cp1252_file|$rows_file"
+    "utf-8|$dense|$utf8_file|$rows_file"
+  )
+fi
+
+# Prints the peak resident bytes of one search of TERM in FILE written to OUT.
 peak_bytes() {
   local peak_kib
   if [[ -x $time_tool ]]; then
-    "$time_tool" -v -o "$report" "$fw" -t "$term" "$1" > /dev/zero || true
+    "$time_tool" -v -o "$report" "$fw" -t "$1" "$2" > "$3" || true
     peak_kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$report")
   else
-    peak_kib=$(peak_by_polling "$fw" -t "$term" "$1")
+    peak_kib=$(peak_by_polling "$3" "$fw" -t "$1" "$2")
   fi
   echo $((peak_kib * 1024))
 }
 
-# Prints the seconds one search of FILE takes, by one timed run.
+# Prints the seconds one search of TERM in FILE written to OUT takes, by one timed run.
 one_run_seconds() {
   local start
   start=$(date +%s.%N)
-  "$fw" -t "$term" "$1" > /dev/zero || true
+  "$fw" -t "$1" "$2" > "$3" || true
   awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.3f", e - s }'
 }
 
-peak_cp1252=$(peak_bytes "$cp1252_file")
-peak_utf8=$(peak_bytes "$utf8_file")
+command_of() {
+  echo "$fw -t $(bench_quote "$1") $(bench_quote "$2") > $(bench_quote "$3")"
+}
+
+peaks=()
+for c in "${cases[@]}"; do
+  IFS='|' read -r _ t f o <<< "$c"
+  peaks+=("$(peak_bytes "$t" "$f" "$o")")
+done
+times=()
 if command -v hyperfine > /dev/null && command -v jq > /dev/null; then
-  hyperfine --warmup 1 --runs "$runs" --export-json "$json" --command-name windows-1252 --command-name utf-8 \
-    "$fw -t $(bench_quote "$term") $(bench_quote "$cp1252_file") > /dev/zero" \
-    "$fw -t $(bench_quote "$term") $(bench_quote "$utf8_file") > /dev/zero" >&2
-  time_cp1252=$(jq -r '.results[0].mean' "$json")
-  time_utf8=$(jq -r '.results[1].mean' "$json")
+  commands=()
+  for c in "${cases[@]}"; do
+    IFS='|' read -r _ t f o <<< "$c"
+    commands+=("$(command_of "$t" "$f" "$o")")
+  done
+  hyperfine --warmup 1 --runs "$runs" --export-json "$json" "${commands[@]}" >&2
+  for i in "${!cases[@]}"; do times+=("$(jq -r ".results[$i].mean" "$json")"); done
   timing="hyperfine, mean of $runs runs after a warm-up"
 else
-  time_cp1252=$(one_run_seconds "$cp1252_file")
-  time_utf8=$(one_run_seconds "$utf8_file")
+  for c in "${cases[@]}"; do
+    IFS='|' read -r _ t f o <<< "$c"
+    times+=("$(one_run_seconds "$t" "$f" "$o")")
+  done
   timing="one run each"
 fi
 [[ -x $time_tool ]] && method="$time_tool -v" || method="VmHWM sampled from /proc"
 
-limit_bytes=$((64 * 1024 * 1024))
-echo "command:   build/release/bin/ferrowend-search -t $(bench_quote "$term") FILE > /dev/zero"
+echo "command:   $fw -t TERM PAGE > OUTPUT"
 echo "peak:      $method; time: $timing"
-awk -v t1="$time_cp1252" -v t8="$time_utf8" -v p1="$peak_cp1252" -v p8="$peak_utf8" -v l="$limit_bytes" \
-  -v f1="$cp1252_file" -v f8="$utf8_file" -v s1="$(stat -c %s "$cp1252_file")" -v s8="$(stat -c %s "$utf8_file")" '
+echo "pages:     windows-1252 $cp1252_file ($(stat -c %s "$cp1252_file") bytes)"
+echo "           utf-8        $utf8_file ($(stat -c %s "$utf8_file") bytes)"
+for i in "${!cases[@]}"; do
+  IFS='|' read -r page t _ o <<< "${cases[$i]}"
+  [[ $o == "$rows_file" ]] && o="a regular file"
+  echo "$page|$t|$o|${times[$i]}|${peaks[$i]}"
+done | awk -F'|' -v l=$((64 * 1024 * 1024)) '
   BEGIN {
     m = 1048576
-    printf "%-13s %10s %10s %12s  %s\n", "page", "MiB", "seconds", "peak MiB", "file"
-    printf "%-13s %10.1f %10.3f %12.1f  %s\n", "windows-1252", s1 / m, t1, p1 / m, f1
-    printf "%-13s %10.1f %10.3f %12.1f  %s\n", "utf-8", s8 / m, t8, p8 / m, f8
-    printf "time utf-8 / windows-1252: %.2f (bound 1.5): %s\n", t8 / t1, (t8 / t1 <= 1.5 ? "yes" : "no")
-    printf "peak RSS < 64 MiB: windows-1252 %s, utf-8 %s\n", (p1 < l ? "yes" : "no"), (p8 < l ? "yes" : "no")
-  }'
+    printf "%-13s %-14s %-16s %10s %10s %8s\n", "page", "term", "output", "seconds", "peak MiB", "< 64 MiB"
+  }
+  {
+    printf "%-13s %-14s %-16s %10.3f %10.1f %8s\n", $1, $2, $3, $4, $5 / m, ($5 < l ? "yes" : "no")
+    if (NR <= 2) t[NR] = $4
+  }
+  END { printf "time utf-8 / windows-1252, rare term: %.2f (bound 1.5): %s\n", t[2] / t[1], (t[2] / t[1] <= 1.5 ? "yes" : "no") }'

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/SpillFile.h"
 #include "search/RowSink.h"
 
 #include <QByteArray>
@@ -13,19 +14,27 @@ namespace ferrowend::cli {
 // The run's rows as the results text file, streamed: always UTF-8 without a byte-order mark. Nothing is
 // written before the first row. A write failure is kept and ends the writing; the caller asks for it at
 // the end.
+//
+// A discarded file's rows never stay in the output, and memory stays flat however many rows a file has.
+// Into a regular file that only this writer writes, rows go straight out and a discard cuts the file back
+// to where the file's rows began. Into anything else (pipe, FIFO, terminal, device) a file's rows are held
+// until its commit: in memory up to HoldBound, past it in a SpillFile. When no spill file can be had the
+// rows stay in memory: the output is still right, only larger files cost more memory.
 class ResultsTextWriter : public RowSink {
  public:
+  static constexpr std::size_t HoldBound = std::size_t(8) << 20;
+
   explicit ResultsTextWriter(QIODevice& device);
 
-  // A stream cannot take back what it wrote: only rows still held are dropped.
+  // Rows already out in a stream stay: only rows still held are dropped.
   void clear() override;
   void beginFile(const QString& path) override;
-  // Rows are held until their file is committed, so that a file's rows can still be taken back.
   void append(const ChunkView& chunk, const SnippetRef& snippet) override;
   void commit() override;
   void discard() override;
 
-  // Writes out the committed rows; false when any write failed.
+  // Ends the writing: the committed rows go out, those of a file never committed are dropped; false when
+  // any write failed.
   bool flush();
   bool wroteRows() const { return committedRows_; }
   // The cause of the first failed write, as the device told it then.
@@ -34,16 +43,35 @@ class ResultsTextWriter : public RowSink {
   const QString& currentFile() const { return file_; }
 
  private:
+  void makeRoom();
+  bool writeBytes(const char* data, std::size_t size);
+  bool writeOut(std::size_t size);
+  void dropFront(std::size_t size);
+  void spill();
+  void copySpillOut();
+  void takeBack();
+  void cutOutputBack();
+  void fail(const QString& cause);
+  std::size_t end() const { return written_ + spill_.size() + used_; }
+
   QIODevice& device_;
-  // Rows are built in place: the buffer grows to hold the longest row, and is flushed in large writes.
+  // Set when rows may go out before their commit: the output is a regular file that can be cut back.
+  int cutHandle_ = -1;
+  bool appends_ = false;  // O_APPEND: every write lands at the end whatever the offset
+  qint64 start_ = 0;      // where the first byte lands in the output
+  // Rows are built in place: the buffer grows to hold the longest row, and is written in large writes.
   std::string buffer_;
   std::size_t used_ = 0;
-  std::size_t committed_ = 0;
+  // Counted from the run's first byte: what the device took, and the end of the committed rows. Between
+  // them come the spilled rows, then the buffer's.
+  std::size_t written_ = 0;
+  std::size_t kept_ = 0;
+  SpillFile spill_;
+  bool spillFailed_ = false;
   QString file_;
   QByteArray fileUtf8_;
   bool wroteRows_ = false;
   bool committedRows_ = false;
-  bool flushedRows_ = false;  // the caption line is out, and cannot be taken back
   bool failed_ = false;
   QString error_;
 };
