@@ -187,7 +187,7 @@ void Form1::PushButton7_Click() {
     const PaintPacer pacer(*this, services_.runFrameMs, [this] { resultRows_.flush(); });
     searchRun_.press();
   }
-  resultRows_.flush();
+  resultRows_.finishRun();
 }
 
 void Form1::PushButton9_Click() {

@@ -49,6 +49,11 @@ void ResultsTableRows::flush() {
   sinceFlush_.restart();
 }
 
+void ResultsTableRows::finishRun() {
+  flush();
+  std::vector<ResultsBatch>().swap(batches_);
+}
+
 qsizetype ResultsTableRows::pendingRows() const {
   qsizetype rows = 0;
   for (std::size_t i = 0; i < committed_; ++i) rows += batches_[i].size();

@@ -32,6 +32,8 @@ class ResultsTableRows : public RowSink {
 
   // Every committed row goes into the table now.
   void flush();
+  // A run has ended: its rows go in, and the batches kept for the next files are freed.
+  void finishRun();
   qsizetype pendingRows() const;
 
  private:

@@ -80,6 +80,23 @@ TEST_F(ResultsTableRowsTest, FilesCommittedWithinAFrameWaitAndGoInTogether) {
   EXPECT_EQ(inserted.count(), 2);
 }
 
+// The end of a run (also a stop press inside a run's yield) inserts what waits and frees the spare
+// batches; a file still open goes on under its path.
+TEST_F(ResultsTableRowsTest, FinishingARunInsertsWhatWaitsAndAnOpenFileGoesOn) {
+  ResultsTableRows rows(model, NeverDue);
+  rows.clear();
+  file(rows, u"/a.html"_s, 1);
+  file(rows, u"/b.html"_s, 2);
+  rows.beginFile(u"/c.html"_s);
+  rows.finishRun();
+  EXPECT_EQ(model.size(), 3);
+  add(rows, 1);
+  rows.commit();
+  file(rows, u"/d.html"_s, 1);
+  rows.finishRun();
+  EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/b.html"_s, u"/b.html"_s, u"/c.html"_s, u"/d.html"_s}));
+}
+
 TEST_F(ResultsTableRowsTest, DiscardingAFailedFileKeepsTheCommittedRowsStillPending) {
   ResultsTableRows rows(model, NeverDue);
   rows.clear();
