@@ -12,6 +12,7 @@ void ResultsTableRows::clear() {
   for (OpenFile& file : open_) file.rows = ResultsBatch();
   for (std::size_t i = 0; i < committed_; ++i) batches_[i] = ResultsBatch();
   committed_ = 0;
+  pendingRows_ = 0;
   table_.clear();
 }
 
@@ -34,7 +35,8 @@ void ResultsTableRows::commit() {
   if (batches_.back().isEmpty()) return;
   if (committed_ + 1 != batches_.size()) std::swap(batches_[committed_], batches_.back());
   ++committed_;
-  if (!sinceFlush_.isValid() || sinceFlush_.elapsed() >= frameMs_) flush();
+  pendingRows_ += batches_[committed_ - 1].size();
+  if (pendingRows_ >= FlushRows || !sinceFlush_.isValid() || sinceFlush_.elapsed() >= frameMs_) flush();
 }
 
 void ResultsTableRows::discard() {
@@ -46,18 +48,13 @@ void ResultsTableRows::flush() {
   // The table leaves the batches empty, their capacity kept for the next files.
   table_.append(std::span(batches_.data(), committed_));
   committed_ = 0;
+  pendingRows_ = 0;
   sinceFlush_.restart();
 }
 
 void ResultsTableRows::finishRun() {
   flush();
   std::vector<ResultsBatch>().swap(batches_);
-}
-
-qsizetype ResultsTableRows::pendingRows() const {
-  qsizetype rows = 0;
-  for (std::size_t i = 0; i < committed_; ++i) rows += batches_[i].size();
-  return rows;
 }
 
 ResultsBatch ResultsTableRows::spareBatch() {

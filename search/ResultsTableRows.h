@@ -14,11 +14,15 @@ namespace ferrowend {
 class ResultsTableModel;
 
 // The run's rows on their way into the results table. A file's rows wait in a batch; committed files go
-// in together, as one insertion, when a frame has passed since the last one or when flushed. Whatever
+// in together, as one insertion, when a frame has passed since the last one, when many rows wait, or
+// when flushed. Whatever
 // reads or changes the table while a run yields flushes first.
 class ResultsTableRows : public RowSink {
  public:
   static constexpr int DefaultFrameMs = 16;
+  // Committed rows past this many go in at once: an insertion costs the same for ten rows or a
+  // hundred thousand, and waiting rows would hold their batches' memory besides the table's.
+  static constexpr qsizetype FlushRows = 65536;
 
   explicit ResultsTableRows(ResultsTableModel& table, int frameMs = DefaultFrameMs)
       : table_(table), frameMs_(frameMs) {}
@@ -34,7 +38,7 @@ class ResultsTableRows : public RowSink {
   void flush();
   // A run has ended: its rows go in, and the batches kept for the next files are freed.
   void finishRun();
-  qsizetype pendingRows() const;
+  qsizetype pendingRows() const { return pendingRows_; }
 
  private:
   // A file begun and not yet committed. A run started while another one yields opens its files above
@@ -52,6 +56,7 @@ class ResultsTableRows : public RowSink {
   // The first `committed_` hold committed files in order; the rest are empty, kept for their capacity.
   std::vector<ResultsBatch> batches_;
   std::size_t committed_ = 0;
+  qsizetype pendingRows_ = 0;  // in the committed batches
   QElapsedTimer sinceFlush_;
 };
 

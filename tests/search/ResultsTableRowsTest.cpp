@@ -78,6 +78,14 @@ TEST_F(ResultsTableRowsTest, FilesCommittedWithinAFrameWaitAndGoInTogether) {
   EXPECT_EQ(inserted.count(), 2);
   rows.flush();
   EXPECT_EQ(inserted.count(), 2);
+
+  // Rows enough to fill many frames do not wait for one.
+  file(rows, u"/big.html"_s, int(ResultsTableRows::FlushRows) - 1);
+  EXPECT_EQ(model.size(), 4);
+  file(rows, u"/d.html"_s, 1);
+  EXPECT_EQ(model.size(), 4 + ResultsTableRows::FlushRows);
+  EXPECT_EQ(rows.pendingRows(), 0);
+  EXPECT_EQ(inserted.count(), 3);
 }
 
 // The end of a run (also a stop press inside a run's yield) inserts what waits and frees the spare
