@@ -181,9 +181,13 @@ void Form1::PushButton6_Click() {
 
 void Form1::PushButton7_Click() {
   const YieldingWork work(yieldingWork_);
-  // The run yields before every file; painting each of thousands of small files would be most of its time.
-  const PaintPacer pacer(*this);
-  searchRun_.press();
+  {
+    // The run yields before every file; painting each of thousands of small files would be most of its
+    // time. Each frame shows every row committed so far.
+    const PaintPacer pacer(*this, services_.runFrameMs, [this] { resultRows_.flush(); });
+    searchRun_.press();
+  }
+  resultRows_.finishRun();
 }
 
 void Form1::PushButton9_Click() {

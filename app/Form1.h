@@ -118,7 +118,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   Form1Controls ui_;
   FileListModel fileList_;
   ResultsTableModel results_;
-  ResultsTableRows resultRows_{results_};
+  ResultsTableRows resultRows_{results_, services_.runFrameMs};
   SearchRun searchRun_{*this, resultRows_};
   FileListReorder reorder_{fileList_};
   Pointer pointer_ = Pointer::Default;

@@ -22,6 +22,8 @@ void Form1::runOutput(Handler handler) {
   // Closing the window while an output serves it ends the program, as during a search.
   ++yieldingWork_;
   const std::unique_ptr<int, void (*)(int*)> done(&yieldingWork_, [](int* depth) { --*depth; });
+  // Pressed while a run yields: the output reads every row the run has committed.
+  resultRows_.flush();
   const ResultsModelTable table(results_);
   const OutputServices services{
       table, services_.messages, services_.errors, services_.dialog, services_.clipboard,

@@ -52,11 +52,14 @@ void Form1::processPendingEvents() {
   QCoreApplication::processEvents();
 }
 
+// A box stays up over the window; the rows the run has found are in the table behind it.
 void Form1::showMessage(const QString& text) {
+  resultRows_.flush();
   services_.messages.showMessage(text);
 }
 
 void Form1::showErrorReport(const ErrorReport& report) {
+  resultRows_.flush();
   services_.errors.showErrorReport(report);
 }
 

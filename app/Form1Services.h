@@ -37,6 +37,8 @@ struct Form1Services {
   Spreadsheet& spreadsheet;
   Editor& editor;
   qsizetype sheetRowLimit = 0;  // rows a sheet holds; 0: a real sheet's
+  // A run paints, and inserts the rows of the files it has finished, at most once in this many ms.
+  int runFrameMs = 16;
 };
 
 }  // namespace ferrowend

@@ -7,7 +7,8 @@
 
 namespace ferrowend {
 
-PaintPacer::PaintPacer(QWidget& window, int frameMs) : window_(window), frameMs_(frameMs) {
+PaintPacer::PaintPacer(QWidget& window, int frameMs, std::function<void()> beforeFrame)
+    : window_(window), frameMs_(frameMs), beforeFrame_(std::move(beforeFrame)) {
   held_.setSingleShot(true);
   held_.setTimerType(Qt::PreciseTimer);
   connect(&held_, &QTimer::timeout, this, [this] { paintHeld(); });
@@ -32,12 +33,14 @@ bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
   }
   sinceFrame_.restart();
   held_.stop();
+  if (beforeFrame_) beforeFrame_();
   return false;
 }
 
 void PaintPacer::paintHeld() {
   const QScopedValueRollback guard(painting_, true);
   sinceFrame_.restart();
+  if (beforeFrame_) beforeFrame_();
   QEvent request(QEvent::UpdateRequest);
   QCoreApplication::sendEvent(&window_, &request);
 }

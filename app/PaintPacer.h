@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class QWidget;
 
 namespace ferrowend {
@@ -16,7 +18,8 @@ class PaintPacer : public QObject {
  public:
   static constexpr int FrameMs = 16;
 
-  explicit PaintPacer(QWidget& window, int frameMs = FrameMs);
+  // `beforeFrame` runs just before each frame is painted, to bring what it shows up to date.
+  explicit PaintPacer(QWidget& window, int frameMs = FrameMs, std::function<void()> beforeFrame = {});
   ~PaintPacer() override;
   PaintPacer(const PaintPacer&) = delete;
   PaintPacer& operator=(const PaintPacer&) = delete;
@@ -29,6 +32,7 @@ class PaintPacer : public QObject {
 
   QWidget& window_;
   const int frameMs_;
+  std::function<void()> beforeFrame_;
   QElapsedTimer sinceFrame_;
   QTimer held_;
   bool painting_ = false;

@@ -110,20 +110,25 @@ QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation,
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void ResultsTableModel::append(ResultsBatch&& batch) {
-  if (batch.isEmpty()) return;
+void ResultsTableModel::append(std::span<ResultsBatch> batches) {
+  qsizetype added = 0;
+  for (const ResultsBatch& batch : batches) added += batch.size();
+  if (added == 0) return;
   const qsizetype first = rows_;
-  const qsizetype last = rows_ + batch.size() - 1;
   const bool shown = first < INT_MAX;
-  if (shown) beginInsertRows({}, visibleRows(first), visibleRows(last + 1) - 1);
-  std::vector<quint32> paths;
-  paths.reserve(batch.paths_.size());
-  for (const QString& file : batch.paths_) paths.push_back(internPath(file));
+  if (shown) beginInsertRows({}, visibleRows(first), visibleRows(first + added) - 1);
+  for (ResultsBatch& batch : batches) appendRows(batch);
+  if (shown) endInsertRows();
+}
+
+void ResultsTableModel::appendRows(ResultsBatch& batch) {
+  batchPaths_.clear();
+  for (const QString& file : batch.paths_) batchPaths_.push_back(internPath(file));
   for (const ResultsBatch::Entry& entry : batch.entries_) {
     if (rows_ % RecordsPerBlock == 0) {
       recordBlocks_.emplace_back(AllocateBlockOf<Record>(RecordsPerBlock));
     }
-    const quint32 path = paths[entry.path];
+    const quint32 path = batchPaths_[entry.path];
     if (pathRuns_.empty() || pathRuns_.back().path != path) pathRuns_.push_back({rows_, path});
     Q_ASSERT(entry.length <= LengthMask);
     const auto size = static_cast<qsizetype>(entry.length) * (entry.wide ? 2 : 1);
@@ -138,7 +143,6 @@ void ResultsTableModel::append(ResultsBatch&& batch) {
     ++rows_;
   }
   batch.clear();
-  if (shown) endInsertRows();
 }
 
 void ResultsTableModel::clear() {

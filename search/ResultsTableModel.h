@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace ferrowend {
@@ -36,7 +37,9 @@ class ResultsTableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   // The whole batch in one insertion; the batch is left empty and can be refilled.
-  void append(ResultsBatch&& batch);
+  void append(ResultsBatch&& batch) { append(std::span(&batch, 1)); }
+  // Several batches, in order, in one insertion; each is left empty and can be refilled.
+  void append(std::span<ResultsBatch> batches);
   void clear();
   qsizetype size() const { return rows_; }
   // How many different paths the rows name.
@@ -78,6 +81,7 @@ class ResultsTableModel : public QAbstractTableModel {
   quint32 internPath(const QString& file);
   Record store(const char* bytes, qsizetype size);
   void setTicked(qsizetype i, bool tick);
+  void appendRows(ResultsBatch& batch);
 
   std::vector<QString> paths_;
   QHash<QString, quint32> pathIndex_;
@@ -86,6 +90,7 @@ class ResultsTableModel : public QAbstractTableModel {
   std::vector<TextBlock> textBlocks_;
   qsizetype textUsed_ = 0;  // in the last text block
   qsizetype rows_ = 0;
+  std::vector<quint32> batchPaths_;  // a batch's paths as interned, reused from batch to batch
 };
 
 }  // namespace ferrowend

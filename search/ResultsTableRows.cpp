@@ -2,16 +2,66 @@
 
 #include "search/ResultsTableModel.h"
 
+#include <span>
+#include <utility>
+
 namespace ferrowend {
 
 void ResultsTableRows::clear() {
-  pending_ = ResultsBatch();
+  // A file begun stays open under its path; only its rows so far go.
+  for (OpenFile& file : open_) file.rows = ResultsBatch();
+  for (std::size_t i = 0; i < committed_; ++i) batches_[i] = ResultsBatch();
+  committed_ = 0;
+  pendingRows_ = 0;
   table_.clear();
 }
 
+void ResultsTableRows::beginFile(const QString& path) {
+  open_.push_back({path, spareBatch()});
+}
+
+void ResultsTableRows::append(const ChunkView& chunk, const SnippetRef& snippet) {
+  if (open_.empty()) beginFile(QString());
+  OpenFile& file = open_.back();
+  file.rows.add(file.path, chunk, snippet);
+}
+
 void ResultsTableRows::commit() {
-  // The table leaves the batch empty, its capacity kept for the next file.
-  table_.append(std::move(pending_));
+  if (open_.empty()) return;
+  ResultsBatch rows = std::move(open_.back().rows);
+  open_.pop_back();
+  // Spares sit after the committed batches; a file without rows hands its batch back as one.
+  batches_.push_back(std::move(rows));
+  if (batches_.back().isEmpty()) return;
+  if (committed_ + 1 != batches_.size()) std::swap(batches_[committed_], batches_.back());
+  ++committed_;
+  pendingRows_ += batches_[committed_ - 1].size();
+  if (pendingRows_ >= FlushRows || !sinceFlush_.isValid() || sinceFlush_.elapsed() >= frameMs_) flush();
+}
+
+void ResultsTableRows::discard() {
+  if (!open_.empty()) open_.pop_back();
+}
+
+void ResultsTableRows::flush() {
+  if (committed_ == 0) return;
+  // The table leaves the batches empty, their capacity kept for the next files.
+  table_.append(std::span(batches_.data(), committed_));
+  committed_ = 0;
+  pendingRows_ = 0;
+  sinceFlush_.restart();
+}
+
+void ResultsTableRows::finishRun() {
+  flush();
+  std::vector<ResultsBatch>().swap(batches_);
+}
+
+ResultsBatch ResultsTableRows::spareBatch() {
+  if (batches_.size() <= committed_) return {};
+  ResultsBatch spare = std::move(batches_.back());
+  batches_.pop_back();
+  return spare;
 }
 
 }  // namespace ferrowend

@@ -3,28 +3,61 @@
 #include "search/ResultsBatch.h"
 #include "search/RowSink.h"
 
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
 namespace ferrowend {
 
 class ResultsTableModel;
 
-// The run's rows on their way into the results table: a file's rows wait in a batch and go in as one
-// insertion when the file is done.
+// The run's rows on their way into the results table. A file's rows wait in a batch; committed files go
+// in together, as one insertion, when a frame has passed since the last one, when many rows wait, or
+// when flushed. Whatever
+// reads or changes the table while a run yields flushes first.
 class ResultsTableRows : public RowSink {
  public:
-  explicit ResultsTableRows(ResultsTableModel& table) : table_(table) {}
+  static constexpr int DefaultFrameMs = 16;
+  // Committed rows past this many go in at once: an insertion costs the same for ten rows or a
+  // hundred thousand, and waiting rows would hold their batches' memory besides the table's.
+  static constexpr qsizetype FlushRows = 65536;
 
+  explicit ResultsTableRows(ResultsTableModel& table, int frameMs = DefaultFrameMs)
+      : table_(table), frameMs_(frameMs) {}
+
+  // Empties the table and drops every row not yet in it.
   void clear() override;
-  void beginFile(const QString& path) override { path_ = path; }
-  void append(const ChunkView& chunk, const SnippetRef& snippet) override {
-    pending_.add(path_, chunk, snippet);
-  }
+  void beginFile(const QString& path) override;
+  void append(const ChunkView& chunk, const SnippetRef& snippet) override;
   void commit() override;
-  void discard() override { pending_ = ResultsBatch(); }
+  void discard() override;
+
+  // Every committed row goes into the table now.
+  void flush();
+  // A run has ended: its rows go in, and the batches kept for the next files are freed.
+  void finishRun();
+  qsizetype pendingRows() const { return pendingRows_; }
 
  private:
+  // A file begun and not yet committed. A run started while another one yields opens its files above
+  // the outer run's, so each file's rows keep their own path.
+  struct OpenFile {
+    QString path;
+    ResultsBatch rows;
+  };
+
+  ResultsBatch spareBatch();
+
   ResultsTableModel& table_;
-  QString path_;
-  ResultsBatch pending_;
+  const int frameMs_;
+  std::vector<OpenFile> open_;
+  // The first `committed_` hold committed files in order; the rest are empty, kept for their capacity.
+  std::vector<ResultsBatch> batches_;
+  std::size_t committed_ = 0;
+  qsizetype pendingRows_ = 0;  // in the committed batches
+  QElapsedTimer sinceFlush_;
 };
 
 }  // namespace ferrowend

@@ -71,5 +71,32 @@ TEST_F(PaintPacerTest, RepaintsAfterThePacerEndsAreNotHeld) {
   }
 }
 
+// What a frame shows is brought up to date just before it is painted, and only then: not for a
+// repaint that is held.
+TEST_F(PaintPacerTest, EachFrameIsBroughtUpToDateJustBeforeItIsPainted) {
+  int latest = 0;
+  int updates = 0;
+  {
+    const PaintPacer pacer(window, 60'000, [&] {
+      ++updates;
+      window.value = latest;
+    });
+    latest = 1;
+    window.update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.paintedValue, 1);
+    EXPECT_EQ(updates, 1);
+    for (latest = 2; latest <= 5; ++latest) {
+      window.update();
+      QCoreApplication::processEvents();
+    }
+    latest = 5;
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(window.paintedValue, 1);
+  }
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(window.paintedValue, 5);
+}
+
 }  // namespace
 }  // namespace ferrowend

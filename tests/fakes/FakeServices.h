@@ -50,7 +50,11 @@ class RecordingMessages : public MessageBoxes {
 class RecordingErrors : public ErrorReporter {
  public:
   std::vector<ErrorReport> reports;
-  void showErrorReport(const ErrorReport& report) override { reports.push_back(report); }
+  std::function<void(const ErrorReport&)> onReport;
+  void showErrorReport(const ErrorReport& report) override {
+    reports.push_back(report);
+    if (onReport) onReport(report);
+  }
 };
 
 // Answers questions from queues; every question asked is kept.

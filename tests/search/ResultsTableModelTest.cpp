@@ -1,5 +1,4 @@
 #include "search/ResultsTableModel.h"
-#include "search/ResultsTableRows.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -262,37 +261,28 @@ TEST_F(ResultsTableModelTest, APathIsKeptOnceAcrossFilesAndBatches) {
   EXPECT_EQ(model.fileCount(), 2);
 }
 
-// The window's row sink: a file's rows reach the table as one insertion at its commit, under the path
-// its beginFile named; a discarded file's rows never do, and clear empties the table and what is pending.
-TEST_F(ResultsTableModelTest, RowSinkKeepsCommittedFilesOnlyUnderTheirPaths) {
-  ResultsTableRows rows(model);
-  const std::string_view text = "one hit";
+// Several files' batches go in as one insertion, in order, each path kept with its rows, and each batch
+// is left empty for reuse.
+TEST_F(ResultsTableModelTest, SeveralBatchesGoInAsOneInsertionInOrder) {
+  appendRows({u"/a.html"_s});
+  const std::string_view text = "hit";
   const ChunkView chunk = ChunkView::fromSingleByte(text);
-  const SnippetRef snippet = LocateSnippet(chunk.size(), 5, 3);
+  std::vector<ResultsBatch> batches(4);
+  batches[0].add(u"/b.html"_s, chunk, {0, 3, false});
+  batches[0].add(u"/b.html"_s, chunk, {0, 3, false});
+  batches[2].add(u"/a.html"_s, chunk, {0, 3, false});
+  batches[3].add(u"/c.html"_s, chunk, {1, 2, true});
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-
-  rows.clear();
-  rows.beginFile(u"/a.html"_s);
-  rows.append(chunk, snippet);
-  rows.append(chunk, snippet);
-  EXPECT_EQ(model.size(), 0);
-  rows.commit();
-  rows.beginFile(u"/failing.html"_s);
-  rows.append(chunk, snippet);
-  rows.discard();
-  rows.commit();
-  rows.beginFile(u"/b.html"_s);
-  rows.append(chunk, snippet);
-  rows.commit();
-  EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/a.html"_s, u"/b.html"_s}));
-  EXPECT_EQ(model.value(2), u"one hit..."_s);
-  EXPECT_EQ(inserted.count(), 2);
-
-  rows.beginFile(u"/c.html"_s);
-  rows.append(chunk, snippet);
-  rows.clear();
-  rows.commit();
-  EXPECT_EQ(model.size(), 0);
+  model.append(std::span(batches));
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 1);
+  EXPECT_EQ(inserted[0][2].toInt(), 4);
+  EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/b.html"_s, u"/b.html"_s, u"/a.html"_s, u"/c.html"_s}));
+  EXPECT_EQ(model.value(4), u"...it..."_s);
+  EXPECT_EQ(model.fileCount(), 3);
+  for (const ResultsBatch& batch : batches) EXPECT_TRUE(batch.isEmpty());
+  model.append(std::span(batches));
+  EXPECT_EQ(inserted.count(), 1);
 }
 
 }  // namespace

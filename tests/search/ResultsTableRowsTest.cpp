@@ -1,0 +1,152 @@
+#include "search/ResultsTableModel.h"
+#include "search/ResultsTableRows.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace ferrowend {
+namespace {
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int EveryCommit = 0;
+constexpr int NeverDue = INT_MAX;
+
+// The window's row sink over a model under Qt's model checker.
+class ResultsTableRowsTest : public ::testing::Test {
+ protected:
+  ResultsTableModel model;
+  QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+  QSignalSpy inserted{&model, &QAbstractItemModel::rowsInserted};
+  static constexpr std::string_view Text = "one hit";
+  const ChunkView chunk = ChunkView::fromSingleByte(Text);
+
+  void add(ResultsTableRows& rows, int count) {
+    for (int i = 0; i < count; ++i) rows.append(chunk, LocateSnippet(chunk.size(), 5, 3));
+  }
+  // A file searched to its end (or failed part-way, with its rows discarded).
+  void file(ResultsTableRows& rows, const QString& path, int count, bool readToEnd = true) {
+    rows.beginFile(path);
+    add(rows, count);
+    readToEnd ? rows.commit() : rows.discard();
+  }
+  QStringList files() const {
+    QStringList list;
+    for (qsizetype i = 0; i < model.size(); ++i) list << model.file(i);
+    return list;
+  }
+};
+
+// Many files, some without rows and some failed, flushed now and then: the table gets exactly the
+// committed files' rows in order, whether each commit is inserted at once or waits for a flush.
+TEST_F(ResultsTableRowsTest, EveryCommittedRowArrivesInOrderWhateverTheFrame) {
+  for (const int frameMs : {EveryCommit, NeverDue}) {
+    ResultsTableRows rows(model, frameMs);
+    rows.clear();
+    QStringList expected;
+    for (int i = 0; i < 40; ++i) {
+      const QString path = u"/site/%1.html"_s.arg(i);
+      const int count = i % 4;
+      const bool readToEnd = i % 7 != 3;
+      file(rows, path, count, readToEnd);
+      if (readToEnd) expected << QStringList(count, path);
+      if (i % 5 == 0) rows.flush();
+    }
+    rows.flush();
+    EXPECT_EQ(rows.pendingRows(), 0) << frameMs;
+    EXPECT_EQ(files(), expected) << frameMs;
+    EXPECT_EQ(model.value(model.size() - 1), u"one hit..."_s);
+  }
+}
+
+TEST_F(ResultsTableRowsTest, FilesCommittedWithinAFrameWaitAndGoInTogether) {
+  ResultsTableRows rows(model, NeverDue);
+  rows.clear();
+  file(rows, u"/a.html"_s, 1);  // the run's first rows show at once
+  EXPECT_EQ(model.size(), 1);
+  file(rows, u"/b.html"_s, 2);
+  file(rows, u"/none.html"_s, 0);
+  file(rows, u"/c.html"_s, 1);
+  EXPECT_EQ(model.size(), 1);
+  EXPECT_EQ(rows.pendingRows(), 3);
+  EXPECT_EQ(inserted.count(), 1);
+  rows.flush();
+  EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/b.html"_s, u"/b.html"_s, u"/c.html"_s}));
+  EXPECT_EQ(inserted.count(), 2);
+  rows.flush();
+  EXPECT_EQ(inserted.count(), 2);
+
+  // Rows enough to fill many frames do not wait for one.
+  file(rows, u"/big.html"_s, int(ResultsTableRows::FlushRows) - 1);
+  EXPECT_EQ(model.size(), 4);
+  file(rows, u"/d.html"_s, 1);
+  EXPECT_EQ(model.size(), 4 + ResultsTableRows::FlushRows);
+  EXPECT_EQ(rows.pendingRows(), 0);
+  EXPECT_EQ(inserted.count(), 3);
+}
+
+// The end of a run (also a stop press inside a run's yield) inserts what waits and frees the spare
+// batches; a file still open goes on under its path.
+TEST_F(ResultsTableRowsTest, FinishingARunInsertsWhatWaitsAndAnOpenFileGoesOn) {
+  ResultsTableRows rows(model, NeverDue);
+  rows.clear();
+  file(rows, u"/a.html"_s, 1);
+  file(rows, u"/b.html"_s, 2);
+  rows.beginFile(u"/c.html"_s);
+  rows.finishRun();
+  EXPECT_EQ(model.size(), 3);
+  add(rows, 1);
+  rows.commit();
+  file(rows, u"/d.html"_s, 1);
+  rows.finishRun();
+  EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/b.html"_s, u"/b.html"_s, u"/c.html"_s, u"/d.html"_s}));
+}
+
+TEST_F(ResultsTableRowsTest, DiscardingAFailedFileKeepsTheCommittedRowsStillPending) {
+  ResultsTableRows rows(model, NeverDue);
+  rows.clear();
+  file(rows, u"/a.html"_s, 1);
+  file(rows, u"/b.html"_s, 2);
+  file(rows, u"/failing.html"_s, 3, false);
+  rows.flush();
+  EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/b.html"_s, u"/b.html"_s}));
+}
+
+// A clear while a file is open (the results' "Clear List" during a run's yield): the table and every
+// pending row go, and the open file's later rows come in under its own path.
+TEST_F(ResultsTableRowsTest, ClearDropsPendingRowsAndTheOpenFilesRowsSoFar) {
+  ResultsTableRows rows(model, NeverDue);
+  rows.clear();
+  file(rows, u"/a.html"_s, 1);
+  file(rows, u"/b.html"_s, 1);
+  rows.beginFile(u"/c.html"_s);
+  add(rows, 2);
+  rows.clear();
+  EXPECT_EQ(model.size(), 0);
+  EXPECT_EQ(rows.pendingRows(), 0);
+  add(rows, 1);
+  rows.commit();
+  rows.flush();
+  EXPECT_EQ(files(), QStringList{u"/c.html"_s});
+}
+
+// A run started while another yields between its beginFile and its rows.
+TEST_F(ResultsTableRowsTest, ARunInsideAnotherKeepsEachFilesRowsUnderItsOwnPath) {
+  ResultsTableRows rows(model, NeverDue);
+  rows.clear();
+  rows.beginFile(u"/outer.html"_s);
+  rows.clear();
+  file(rows, u"/inner-1.html"_s, 1);
+  file(rows, u"/inner-2.html"_s, 2);
+  add(rows, 1);
+  rows.commit();
+  rows.flush();
+  EXPECT_EQ(files(),
+            (QStringList{u"/inner-1.html"_s, u"/inner-2.html"_s, u"/inner-2.html"_s, u"/outer.html"_s}));
+}
+
+}  // namespace
+}  // namespace ferrowend
