@@ -78,7 +78,8 @@ void SearchRun::press() {
                                             : FileText::Reading::Whole;
       readFile(*path, [&] {
         if (open_) {
-          fileText.emplace(open_(*path), reading);
+          // Opened again when a streamed reading needs a second one, as a file on disk is.
+          fileText.emplace(FileText::Opener([this, entry = *path] { return open_(entry); }), reading);
         } else {
           fileText.emplace(*path, reading);
         }
