@@ -32,96 +32,60 @@ std::uint64_t bit(int mask, int shift) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask)) << shift;
 }
 
-// The masks of `blocks` blocks of 64 bytes. No branch on what the bytes are: in text with a letter
-// outside ASCII every few dozen bytes, such a branch is mispredicted about every other block.
+// The masks of 64 bytes. No branch on what the bytes are: in text with a letter outside ASCII every few
+// dozen bytes, such a branch is mispredicted about every other block.
 #ifdef FERROWEND_X86
-void masksSse2(const unsigned char* p, std::size_t blocks, Masks* out) {
-  for (; blocks > 0; --blocks, p += 64, ++out) {
-    const auto* v = reinterpret_cast<const __m128i*>(p);
-    const __m128i x0 = _mm_loadu_si128(v);
-    const __m128i x1 = _mm_loadu_si128(v + 1);
-    const __m128i x2 = _mm_loadu_si128(v + 2);
-    const __m128i x3 = _mm_loadu_si128(v + 3);
-    Masks m;
-    int k = 0;
-    for (const __m128i x : {x0, x1, x2, x3}) {
-      const __m128i rare =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE0))),
-                                    _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xED)))),
-                       _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE))),
-                                      _mm_set1_epi8(static_cast<char>(0xC0))));
-      m.hi |= bit(_mm_movemask_epi8(x), 16 * k);
-      m.cont |= bit(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(-64))), 16 * k);
-      m.three |= bit(_mm_movemask_epi8(_mm_cmpgt_epi8(x, _mm_set1_epi8(-33))), 16 * k);
-      m.four |= bit(_mm_movemask_epi8(_mm_cmpgt_epi8(x, _mm_set1_epi8(-17))), 16 * k);
-      m.rare |= bit(_mm_movemask_epi8(rare), 16 * k);
-      ++k;
-    }
-    m.units = unitsOf(m);
-    *out = m;
+inline Masks masksSse2(const unsigned char* p) {
+  Masks m;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + k);
+    const __m128i rare = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xE0))),
+                                                   _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xED)))),
+                                      _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE))),
+                                                     _mm_set1_epi8(static_cast<char>(0xC0))));
+    m.hi |= bit(_mm_movemask_epi8(x), 16 * k);
+    m.cont |= bit(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(-64))), 16 * k);
+    m.three |= bit(_mm_movemask_epi8(_mm_cmpgt_epi8(x, _mm_set1_epi8(-33))), 16 * k);
+    m.four |= bit(_mm_movemask_epi8(_mm_cmpgt_epi8(x, _mm_set1_epi8(-17))), 16 * k);
+    m.rare |= bit(_mm_movemask_epi8(rare), 16 * k);
   }
+  m.units = unitsOf(m);
+  return m;
 }
 
-__attribute__((target("avx2,popcnt"))) void masksAvx2(const unsigned char* p, std::size_t blocks,
-                                                      Masks* out) {
-  for (; blocks > 0; --blocks, p += 64, ++out) {
-    const auto* v = reinterpret_cast<const __m256i*>(p);
-    const __m256i x0 = _mm256_loadu_si256(v);
-    const __m256i x1 = _mm256_loadu_si256(v + 1);
-    Masks m;
-    int k = 0;
-    for (const __m256i x : {x0, x1}) {
-      const __m256i rare =
-          _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(0xE0))),
-                                          _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(0xED)))),
-                          _mm256_cmpeq_epi8(_mm256_and_si256(x, _mm256_set1_epi8(static_cast<char>(0xFE))),
-                                            _mm256_set1_epi8(static_cast<char>(0xC0))));
-      m.hi |= bit(_mm256_movemask_epi8(x), 32 * k);
-      m.cont |= bit(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), x)), 32 * k);
-      m.three |= bit(_mm256_movemask_epi8(_mm256_cmpgt_epi8(x, _mm256_set1_epi8(-33))), 32 * k);
-      m.four |= bit(_mm256_movemask_epi8(_mm256_cmpgt_epi8(x, _mm256_set1_epi8(-17))), 32 * k);
-      m.rare |= bit(_mm256_movemask_epi8(rare), 32 * k);
-      ++k;
-    }
-    m.units = unitsOf(m);
-    *out = m;
+__attribute__((target("avx2,popcnt"))) inline Masks masksAvx2(const unsigned char* p) {
+  Masks m;
+  for (int k = 0; k < 2; ++k) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p) + k);
+    const __m256i rare =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(0xE0))),
+                                        _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(0xED)))),
+                        _mm256_cmpeq_epi8(_mm256_and_si256(x, _mm256_set1_epi8(static_cast<char>(0xFE))),
+                                          _mm256_set1_epi8(static_cast<char>(0xC0))));
+    m.hi |= bit(_mm256_movemask_epi8(x), 32 * k);
+    m.cont |= bit(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), x)), 32 * k);
+    m.three |= bit(_mm256_movemask_epi8(_mm256_cmpgt_epi8(x, _mm256_set1_epi8(-33))), 32 * k);
+    m.four |= bit(_mm256_movemask_epi8(_mm256_cmpgt_epi8(x, _mm256_set1_epi8(-17))), 32 * k);
+    m.rare |= bit(_mm256_movemask_epi8(rare), 32 * k);
   }
-}
-#else
-void masksScalar(const unsigned char* p, std::size_t blocks, Masks* out) {
-  for (; blocks > 0; --blocks, p += 64, ++out) {
-    Masks m;
-    for (int i = 0; i < 64; ++i) {
-      const unsigned char b = p[i];
-      const std::uint64_t at = std::uint64_t{1} << i;
-      if (b >= 0x80) m.hi |= at;
-      if (b >= 0x80 && b < 0xC0) m.cont |= at;
-      if (b < 0x80 || b >= 0xE0) m.three |= at;
-      if (b < 0x80 || b >= 0xF0) m.four |= at;
-      if (b == 0xE0 || b == 0xED || b == 0xC0 || b == 0xC1) m.rare |= at;
-    }
-    m.units = unitsOf(m);
-    *out = m;
-  }
+  m.units = unitsOf(m);
+  return m;
 }
 #endif
 
-using Kernel = void (*)(const unsigned char*, std::size_t, Masks*);
-
-Kernel pickKernel(bool widest) {
-#ifdef FERROWEND_X86
-  if (widest && __builtin_cpu_supports("avx2")) return masksAvx2;
-  return masksSse2;
-#else
-  (void)widest;
-  return masksScalar;
-#endif
-}
-
-Kernel kernel(bool widest) {
-  static const Kernel best = pickKernel(true);
-  static const Kernel baseline = pickKernel(false);
-  return widest ? best : baseline;
+inline Masks masksScalar(const unsigned char* p) {
+  Masks m;
+  for (int i = 0; i < 64; ++i) {
+    const unsigned char b = p[i];
+    const std::uint64_t at = std::uint64_t{1} << i;
+    if (b >= 0x80) m.hi |= at;
+    if (b >= 0x80 && b < 0xC0) m.cont |= at;
+    if (b < 0x80 || b >= 0xE0) m.three |= at;
+    if (b < 0x80 || b >= 0xF0) m.four |= at;
+    if (b == 0xE0 || b == 0xED || b == 0xC0 || b == 0xC1) m.rare |= at;
+  }
+  m.units = unitsOf(m);
+  return m;
 }
 
 // The second byte after a lead whose range is narrower than 80..BF; the structure check has made sure
@@ -141,66 +105,15 @@ bool secondByteFits(unsigned char lead, unsigned char second) {
   }
 }
 
-}  // namespace
+// What the check carries from one block to the next: the continuation bytes owed by a sequence begun
+// before (one bit per coming byte), and a lead whose narrower second byte has not come yet.
+struct Carry {
+  std::uint64_t expected = 0;
+  unsigned char pendingLead = 0;
+};
 
-// Each 64 bytes are checked as bit masks: every lead owes one, two or three continuation bytes, and the
-// continuation bytes must be exactly those owed. Leads that are never valid and leads with a narrower
-// second byte are few, and looked at one by one.
-bool Utf8Validator::feed(std::string_view bytes, std::uint32_t* unitsPerBlock) {
-  if (!valid_) return false;
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  if (size == 0) return true;
-  if (pendingLead_ != 0) {
-    if (!secondByteFits(pendingLead_, s[0])) return valid_ = false;
-    pendingLead_ = 0;
-  }
-  const Kernel masks = kernel(widest_);
-  // The masks of up to 64 blocks at a time, then checked in order.
-  constexpr std::size_t Group = 64;
-  Masks group[Group];
-  unsigned char tail[64];
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t whole = (size - at) / 64;
-    const std::size_t blocks = std::min(Group, std::max<std::size_t>(whole, 1));
-    if (whole > 0) {
-      masks(s + at, blocks, group);
-    } else {
-      // Zeros after the end read as ASCII, which owes nothing.
-      std::memset(tail, 0, sizeof tail);
-      std::memcpy(tail, s + at, size - at);
-      masks(tail, 1, group);
-    }
-    for (std::size_t b = 0; b < blocks; ++b, at += 64) {
-      const Masks& m = group[b];
-      const std::size_t n = std::min<std::size_t>(64, size - at);
-      const std::uint64_t cont = m.cont;
-      const std::uint64_t lead = m.hi & ~cont;
-      const std::uint64_t three = m.three & m.hi;
-      const std::uint64_t four = m.four & m.hi;
-      const std::uint64_t owed = lead << 1 | three << 2 | four << 3 | expected_;
-      const std::uint64_t inside = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-      if ((owed & inside) != cont) return valid_ = false;
-      const std::uint64_t beyond = lead >> 63 | three >> 62 | four >> 61;
-      expected_ = n == 64 ? beyond : owed >> n | beyond << (64 - n);
-      // Zeros after the end count as units, one each.
-      if (unitsPerBlock) *unitsPerBlock++ = m.units - static_cast<std::uint32_t>(64 - n);
-      const std::uint64_t rare = m.rare | four;
-      if (rare != 0 && !checkRare(s, size, at, rare)) return valid_ = false;
-    }
-  }
-  if (expected_ == 0) {
-    heldSize_ = 0;
-  } else {
-    // The sequence still open began at the last lead, in this piece unless the piece is shorter.
-    std::size_t back = 1;
-    while (back <= std::min<std::size_t>(3, size) && (s[size - back] & 0xC0) == 0x80) ++back;
-    heldSize_ = back <= size && (s[size - back] & 0xC0) != 0x80 ? back : heldSize_ + size;
-  }
-  return true;
-}
-
-bool Utf8Validator::checkRare(const unsigned char* s, std::size_t size, std::size_t at, std::uint64_t rare) {
+// Leads that are never valid, and leads whose second byte has a narrower range, one by one.
+bool checkRare(const unsigned char* s, std::size_t size, std::size_t at, std::uint64_t rare, Carry& carry) {
   while (rare != 0) {
     const std::size_t i = at + static_cast<std::size_t>(__builtin_ctzll(rare));
     rare &= rare - 1;
@@ -209,8 +122,114 @@ bool Utf8Validator::checkRare(const unsigned char* s, std::size_t size, std::siz
     if (i + 1 < size) {
       if (!secondByteFits(lead, s[i + 1])) return false;
     } else {
-      pendingLead_ = lead;
+      carry.pendingLead = lead;
     }
+  }
+  return true;
+}
+
+// Every lead owes one, two or three continuation bytes, and the continuation bytes must be exactly those
+// owed. `n` bytes of the block are the text's (64 but at the end).
+[[gnu::always_inline]] inline bool checkBlock(const Masks& m, std::size_t n, const unsigned char* s,
+                                              std::size_t size, std::size_t at, Carry& carry,
+                                              std::uint32_t*& units) {
+  const std::uint64_t lead = m.hi & ~m.cont;
+  const std::uint64_t three = m.three & m.hi;
+  const std::uint64_t four = m.four & m.hi;
+  const std::uint64_t owed = lead << 1 | three << 2 | four << 3 | carry.expected;
+  const std::uint64_t inside = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+  if ((owed & inside) != m.cont) return false;
+  const std::uint64_t beyond = lead >> 63 | three >> 62 | four >> 61;
+  carry.expected = n == 64 ? beyond : owed >> n | beyond << (64 - n);
+  // Zeros after the end count as units, one each.
+  if (units) *units++ = m.units - static_cast<std::uint32_t>(64 - n);
+  const std::uint64_t rare = m.rare | four;
+  return rare == 0 || checkRare(s, size, at, rare, carry);
+}
+
+using WholeBlocks = bool (*)(const unsigned char*, std::size_t, std::size_t&, Carry&, std::uint32_t*&);
+
+// The masks are made and checked in one loop per instruction set, so they never leave the registers.
+#ifdef FERROWEND_X86
+__attribute__((target("avx2,popcnt"))) bool wholeBlocksAvx2(const unsigned char* s, std::size_t size,
+                                                            std::size_t& at, Carry& carry,
+                                                            std::uint32_t*& units) {
+  for (; size - at >= 64; at += 64) {
+    if (!checkBlock(masksAvx2(s + at), 64, s, size, at, carry, units)) return false;
+  }
+  return true;
+}
+
+bool wholeBlocksSse2(const unsigned char* s, std::size_t size, std::size_t& at, Carry& carry,
+                     std::uint32_t*& units) {
+  for (; size - at >= 64; at += 64) {
+    if (!checkBlock(masksSse2(s + at), 64, s, size, at, carry, units)) return false;
+  }
+  return true;
+}
+
+Masks masksBaseline(const unsigned char* p) {
+  return masksSse2(p);
+}
+#else
+bool wholeBlocksScalar(const unsigned char* s, std::size_t size, std::size_t& at, Carry& carry,
+                       std::uint32_t*& units) {
+  for (; size - at >= 64; at += 64) {
+    if (!checkBlock(masksScalar(s + at), 64, s, size, at, carry, units)) return false;
+  }
+  return true;
+}
+
+Masks masksBaseline(const unsigned char* p) {
+  return masksScalar(p);
+}
+#endif
+
+WholeBlocks pickWholeBlocks(bool widest) {
+#ifdef FERROWEND_X86
+  if (widest && __builtin_cpu_supports("avx2")) return wholeBlocksAvx2;
+  return wholeBlocksSse2;
+#else
+  (void)widest;
+  return wholeBlocksScalar;
+#endif
+}
+
+WholeBlocks wholeBlocks(bool widest) {
+  static const WholeBlocks best = pickWholeBlocks(true);
+  static const WholeBlocks baseline = pickWholeBlocks(false);
+  return widest ? best : baseline;
+}
+
+}  // namespace
+
+bool Utf8Validator::feed(std::string_view bytes, std::uint32_t* unitsPerBlock) {
+  if (!valid_) return false;
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size == 0) return true;
+  Carry carry{expected_, 0};
+  if (pendingLead_ != 0) {
+    if (!secondByteFits(pendingLead_, s[0])) return valid_ = false;
+    pendingLead_ = 0;
+  }
+  std::size_t at = 0;
+  if (!wholeBlocks(widest_)(s, size, at, carry, unitsPerBlock)) return valid_ = false;
+  if (at < size) {
+    // Zeros after the end read as ASCII, which owes nothing.
+    unsigned char tail[64] = {};
+    std::memcpy(tail, s + at, size - at);
+    if (!checkBlock(masksBaseline(tail), size - at, s, size, at, carry, unitsPerBlock)) return valid_ = false;
+  }
+  expected_ = carry.expected;
+  pendingLead_ = carry.pendingLead;
+  if (expected_ == 0) {
+    heldSize_ = 0;
+  } else {
+    // The sequence still open began at the last lead, in this piece unless the piece is shorter.
+    std::size_t back = 1;
+    while (back <= std::min<std::size_t>(3, size) && (s[size - back] & 0xC0) == 0x80) ++back;
+    heldSize_ = back <= size && (s[size - back] & 0xC0) != 0x80 ? back : heldSize_ + size;
   }
   return true;
 }

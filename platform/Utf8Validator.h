@@ -26,8 +26,6 @@ class Utf8Validator {
   std::size_t heldSize() const { return heldSize_; }
 
  private:
-  bool checkRare(const unsigned char* s, std::size_t size, std::size_t at, std::uint64_t rare);
-
   // Continuation bytes owed by a sequence begun before, one bit per coming byte.
   std::uint64_t expected_ = 0;
   // A lead whose second byte has a narrower range and comes in the next piece, or 0.
