@@ -71,8 +71,7 @@ __attribute__((target("avx2,popcnt"))) inline Masks masksAvx2(const unsigned cha
   m.units = unitsOf(m);
   return m;
 }
-#endif
-
+#else
 inline Masks masksScalar(const unsigned char* p) {
   Masks m;
   for (int i = 0; i < 64; ++i) {
@@ -87,6 +86,7 @@ inline Masks masksScalar(const unsigned char* p) {
   m.units = unitsOf(m);
   return m;
 }
+#endif
 
 // The second byte after a lead whose range is narrower than 80..BF; the structure check has made sure
 // it is a continuation byte.
