@@ -7,12 +7,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 
 namespace ferrowend {
 namespace {
 
 constexpr std::size_t LargeFile = std::size_t{1} << 20;
+constexpr std::size_t LargestSkip = std::size_t{1} << 62;
 
 }  // namespace
 
@@ -58,6 +60,13 @@ std::size_t FileReader::read(char* into, std::size_t size) {
     if (filled < size && offset_ == sizeHint_) break;
   }
   return filled;
+}
+
+void FileReader::skip(std::size_t size) {
+  // Past the end a later read returns nothing, as reading over the rest would leave it.
+  const off_t to = ::lseek(fd_, static_cast<off_t>(std::min(size, LargestSkip)), SEEK_CUR);
+  if (to < 0) throw Failure::fromErrno(errno);
+  offset_ = static_cast<std::size_t>(to);
 }
 
 }  // namespace ferrowend

@@ -23,6 +23,8 @@ class FileReader : public ByteSource {
 
   std::size_t read(char* into, std::size_t size) override;
   std::size_t sizeHint() const override { return sizeHint_; }
+  // Moves the file offset instead of reading what is passed over.
+  void skip(std::size_t size) override;
 
  private:
   int fd_ = -1;

@@ -1,25 +1,38 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace ferrowend {
 
 // Tells whether bytes fed in pieces of any size are valid UTF-8 (no overlong forms, no encoded
 // surrogates, nothing beyond U+10FFFF) without keeping them, so a file of any size is checked in a
-// small buffer. A sequence cut by the end of a piece waits (at most three bytes) for the next piece.
+// small buffer. A sequence cut by the end of a piece is completed by the next piece.
 class Utf8Validator {
  public:
-  // False once the bytes so far can no longer be valid; more bytes change nothing then.
-  bool feed(std::string_view bytes);
+  // `widest`: the widest vectors the processor has (AVX2 where present); else the baseline (SSE2).
+  explicit Utf8Validator(bool widest = true) : widest_(widest) {}
+
+  // False once the bytes so far can no longer be valid; more bytes change nothing then. With
+  // `unitsPerBlock` (room for one entry per 64 bytes, the last block maybe shorter), the UTF-16 units
+  // each 64 bytes of the piece count (each byte but a continuation byte starts one, a four-byte lead two),
+  // as they come out of the check at no further cost; valid where the feed returns true.
+  bool feed(std::string_view bytes, std::uint32_t* unitsPerBlock = nullptr);
   // Whether everything fed is valid UTF-8 with no sequence cut off at the end.
-  bool finish() const { return valid_ && heldSize_ == 0; }
+  bool finish() const { return valid_ && expected_ == 0; }
   bool valid() const { return valid_; }
+  // The bytes at the end of what was fed that begin a sequence still waiting for the rest of it.
+  std::size_t heldSize() const { return heldSize_; }
 
  private:
-  unsigned char held_[4] = {};
+  // Continuation bytes owed by a sequence begun before, one bit per coming byte.
+  std::uint64_t expected_ = 0;
+  // A lead whose second byte has a narrower range and comes in the next piece, or 0.
+  unsigned char pendingLead_ = 0;
   std::size_t heldSize_ = 0;
   bool valid_ = true;
+  bool widest_;
 };
 
 }  // namespace ferrowend

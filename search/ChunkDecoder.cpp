@@ -6,11 +6,13 @@ namespace ferrowend {
 
 // Stateless: Qt 6.4's decoder mishandles an invalid sequence split across two calls (it swallows the
 // character after it), so no call may leave a sequence open. A byte-order mark inside the text is text.
-ChunkDecoder::ChunkDecoder(QStringConverter::Encoding encoding, const ChunkVisitor& visit, bool sentBefore)
+ChunkDecoder::ChunkDecoder(QStringConverter::Encoding encoding, const ChunkVisitor& visit, bool sentBefore,
+                           bool dropFirstUnit)
     : encoding_(encoding),
       decoder_(encoding, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless),
       visit_(visit),
-      sent_(sentBefore) {
+      sent_(sentBefore),
+      dropFirstUnit_(dropFirstUnit) {
   staged_.reserve(StepBytes);
   pending_ =
       QString(ChunkSize + decoder_.requiredSpace(static_cast<qsizetype>(StepBytes)), Qt::Uninitialized);
@@ -67,6 +69,10 @@ void ChunkDecoder::decode(std::string_view bytes) {
   QChar* end = decoder_.appendToBuffer(begin + pendingSize_,
                                        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (oddByte) *end++ = QChar::ReplacementCharacter;
+  if (dropFirstUnit_ && end > begin + pendingSize_) {
+    end = std::copy(begin + pendingSize_ + 1, end, begin + pendingSize_);
+    dropFirstUnit_ = false;
+  }
   while (end - begin >= ChunkSize) {
     visit_(ChunkView::fromUtf16(QStringView(begin, ChunkSize)));
     sent_ = true;

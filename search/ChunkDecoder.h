@@ -24,7 +24,9 @@ class ChunkDecoder {
   static constexpr std::size_t StepBytes = ChunkSize / 2;
 
   // `sentBefore`: chunks of the same text went out already, so an empty rest adds no empty chunk.
-  ChunkDecoder(QStringConverter::Encoding encoding, const ChunkVisitor& visit, bool sentBefore = false);
+  // `dropFirstUnit`: the text's first unit went out already (the second half of a pair cut by a border).
+  ChunkDecoder(QStringConverter::Encoding encoding, const ChunkVisitor& visit, bool sentBefore = false,
+               bool dropFirstUnit = false);
 
   void feed(std::string_view bytes);
   // The end of the text: the rest goes out, or one empty chunk when nothing went out at all.
@@ -41,6 +43,7 @@ class ChunkDecoder {
   QStringDecoder decoder_;
   const ChunkVisitor& visit_;
   bool sent_;
+  bool dropFirstUnit_;
   std::string staged_;
   QString pending_;
   qsizetype pendingSize_ = 0;

@@ -4,8 +4,10 @@
 #include "platform/TextDecoding.h"
 #include "platform/Utf8Validator.h"
 #include "search/ChunkDecoder.h"
+#include "search/Utf8Chunker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace ferrowend {
@@ -14,6 +16,38 @@ namespace {
 constexpr std::size_t ChunkBytes = FileText::ChunkSize;
 // Several chunks per read, few enough that the buffer stays in the cache while it is searched.
 constexpr std::size_t StreamBlock = 4 * ChunkBytes;
+// A block read after the bytes of a chunk not yet served.
+constexpr std::size_t BufferSize = StreamBlock + Utf8Chunker::MaxChunkBytes;
+
+// The read buffer: one per thread, kept for every file it reads after.
+class ReadBuffer {
+ public:
+  ReadBuffer() {
+    thread_local std::unique_ptr<char[]> shared;
+    thread_local bool sharedInUse = false;
+    if (sharedInUse) {
+      own_ = std::make_unique_for_overwrite<char[]>(BufferSize);
+      data_ = own_.get();
+      return;
+    }
+    if (!shared) shared = std::make_unique_for_overwrite<char[]>(BufferSize);
+    data_ = shared.get();
+    inUse_ = &sharedInUse;
+    sharedInUse = true;
+  }
+  ~ReadBuffer() {
+    if (inUse_) *inUse_ = false;
+  }
+  ReadBuffer(const ReadBuffer&) = delete;
+  ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+  char* data() const { return data_; }
+
+ private:
+  std::unique_ptr<char[]> own_;
+  char* data_ = nullptr;
+  bool* inUse_ = nullptr;
+};
 
 void forEachSingleByteChunk(std::string_view text, bool sentBefore, const ChunkVisitor& visit) {
   if (text.empty() && !sentBefore) visit(ChunkView::fromSingleByte(text));
@@ -27,6 +61,11 @@ void forEachDecodedChunk(std::string_view body, QStringConverter::Encoding encod
   ChunkDecoder decoder(encoding, visit, sentBefore);
   decoder.feed(body);
   decoder.finish();
+}
+
+void forEachUtf8Chunk(std::string_view valid, bool sentBefore, const ChunkVisitor& visit) {
+  Utf8PositionMap map;
+  Utf8Chunker(visit, map, sentBefore).serve(valid, valid.size(), true);
 }
 
 QStringConverter::Encoding qtEncoding(TextEncoding encoding) {
@@ -47,7 +86,7 @@ QStringConverter::Encoding qtEncoding(TextEncoding encoding) {
 // chunk served before held exactly 65,536 ASCII characters.
 void forEachChunkOfRest(std::string_view rest, bool sentBefore, const ChunkVisitor& visit) {
   if (IsValidUtf8(rest)) {
-    forEachDecodedChunk(rest, QStringConverter::Utf8, sentBefore, visit);
+    forEachUtf8Chunk(rest, sentBefore, visit);
   } else {
     forEachSingleByteChunk(rest, sentBefore, visit);
   }
@@ -58,11 +97,22 @@ void forEachChunkOfRest(std::string_view rest, bool sentBefore, const ChunkVisit
 void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit) {
   const DetectedEncoding detected = DetectTextEncoding(bytes);
   const std::string_view body = bytes.substr(detected.bodyOffset);
-  if (detected.encoding == TextEncoding::SingleByte) {
-    forEachSingleByteChunk(body, false, visit);
-  } else {
-    forEachDecodedChunk(body, qtEncoding(detected.encoding), false, visit);
+  switch (detected.encoding) {
+    case TextEncoding::SingleByte:
+      forEachSingleByteChunk(body, false, visit);
+      return;
+    case TextEncoding::Utf8:
+      // Unmarked UTF-8 is valid by its detection; after a mark, broken bytes are decoded to U+FFFD.
+      if (detected.bodyOffset == 0 || IsValidUtf8(body)) {
+        forEachUtf8Chunk(body, false, visit);
+        return;
+      }
+      break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      break;
   }
+  forEachDecodedChunk(body, qtEncoding(detected.encoding), false, visit);
 }
 
 FileText::FileText(const QString& path, Reading reading)
@@ -74,41 +124,41 @@ FileText::FileText(Opener open, Reading reading) : FileText(open(), reading) {
 }
 
 FileText::FileText(std::unique_ptr<ByteSource> file, Reading reading)
-    : file_(std::move(file)), reading_(reading) {
+    : file_(std::move(file)), reading_(reading), map_(std::make_unique<Utf8PositionMap>()) {
   if (reading_ == Reading::Whole) whole_ = file_->readAll();
 }
 
-void FileText::forEachChunk(const ChunkVisitor& visit) {
+void FileText::forEachChunk(const ChunkVisitor& visit, const Restart& restart) {
   if (reading_ == Reading::Whole) {
     ForEachChunkOfBytes(whole_, visit);
   } else {
-    streamChunks(visit);
+    streamChunks(visit, restart);
   }
 }
 
 // While the text is ASCII both readings of a file agree, so its chunks go out as they are read. From the
 // first chunk holding a non-ASCII byte on, the rest decides: valid UTF-8 makes the file UTF-8, anything
-// else single-byte. The rest is checked as it is read; unless it ends in the buffer at hand, it is then
-// read again (from the page cache) to be served. The chunks served before hold exactly 65,536 ASCII
-// characters each, so the rest's chunk borders are the file's.
-void FileText::streamChunks(const ChunkVisitor& visit) {
-  // A small file gets a small buffer; the block stays a whole number of chunks.
-  const std::size_t size = file_->sizeHint();
-  const std::size_t blockSize =
-      size == 0 ? StreamBlock : std::min(StreamBlock, (size / ChunkBytes + 1) * ChunkBytes);
-  const auto buffer = std::make_unique_for_overwrite<char[]>(blockSize);
-  std::size_t filled = 0;
-  const auto readBlock = [&] {
-    filled = file_->read(buffer.get(), blockSize);
-    return std::string_view(buffer.get(), filled);
-  };
-  const std::string_view first = readBlock();
-  const DetectedEncoding marked = DetectTextEncoding(first.substr(0, 3));
+// else single-byte. The chunks served before hold exactly 65,536 ASCII characters each, so the rest's
+// chunk borders are the file's.
+void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart) {
+  ReadBuffer buffer;
+  char* const data = buffer.data();
+  std::size_t filled = file_->read(data, StreamBlock);
+  bool more = filled == StreamBlock;
+  const DetectedEncoding marked =
+      DetectTextEncoding(std::string_view(data, std::min<std::size_t>(filled, 3)));
+  if (marked.encoding == TextEncoding::Utf8 && marked.bodyOffset > 0) {
+    streamUtf8(visit, restart, Utf8Reading::Marked, data, marked.bodyOffset, filled, more, false);
+    return;
+  }
   if (marked.bodyOffset > 0) {
-    // A byte-order mark names the encoding at once: the text is decoded as it is read.
     ChunkDecoder decoder(qtEncoding(marked.encoding), visit);
-    decoder.feed(first.substr(marked.bodyOffset));
-    while (filled == blockSize) decoder.feed(readBlock());
+    decoder.feed(std::string_view(data, filled).substr(marked.bodyOffset));
+    while (more) {
+      filled = file_->read(data, StreamBlock);
+      more = filled == StreamBlock;
+      decoder.feed(std::string_view(data, filled));
+    }
     decoder.finish();
     return;
   }
@@ -117,17 +167,18 @@ void FileText::streamChunks(const ChunkVisitor& visit) {
   std::size_t blockStart = 0;
   std::size_t at = 0;
   while (true) {
-    const std::string_view block(buffer.get(), filled);
+    const std::string_view block(data, filled);
     for (; at < block.size(); at += ChunkBytes) {
       const std::string_view chunk = block.substr(at, ChunkBytes);
       if (AsciiPrefixLength(chunk) < chunk.size()) break;
       visit(ChunkView::fromSingleByte(chunk));
       sent = true;
     }
-    if (at < block.size() || filled < blockSize) break;
+    if (at < block.size() || !more) break;
     blockStart += filled;
     at = 0;
-    readBlock();
+    filled = file_->read(data, StreamBlock);
+    more = filled == StreamBlock;
   }
   if (at >= filled) {
     if (!sent) visit(ChunkView::fromSingleByte({}));
@@ -136,44 +187,112 @@ void FileText::streamChunks(const ChunkVisitor& visit) {
 
   const std::size_t restStart = blockStart + at;
   Utf8Validator validator;
-  validator.feed(std::string_view(buffer.get() + at, filled - at));
-  bool more = filled == blockSize;
-  if (validator.valid() && more) {
-    if (!reopen_) {
-      whole_ = std::string(buffer.get() + at, filled - at) + file_->readAll();
-      forEachChunkOfRest(whole_, sent, visit);
-      return;
+  validator.feed(std::string_view(data + at, filled - at));
+  if (!validator.valid()) {
+    streamSingleByte(visit, data, at, filled, more, sent);
+    return;
+  }
+  if (!more) {
+    // The rest is all at hand and checked.
+    if (validator.finish()) {
+      streamUtf8(visit, restart, Utf8Reading::Checked, data, at, filled, more, sent);
+    } else {
+      streamSingleByte(visit, data, at, filled, more, sent);
     }
-    do {
-      more = readBlock().size() == blockSize;
-    } while (validator.feed(std::string_view(buffer.get(), filled)) && more);
+    return;
+  }
+  if (restart && reopen_) {
+    streamUtf8(visit, restart, Utf8Reading::Speculative, data, at, filled, more, sent);
+    return;
+  }
+  if (!reopen_) {
+    whole_ = std::string(data + at, filled - at) + file_->readAll();
+    forEachChunkOfRest(whole_, sent, visit);
+    return;
+  }
+  // Checked to its end first, then read again (from the page cache) to be served.
+  do {
+    filled = file_->read(data, StreamBlock);
+    more = filled == StreamBlock;
+  } while (validator.feed(std::string_view(data, filled)) && more);
+  file_ = reopen_();
+  file_->skip(restStart);
+  filled = file_->read(data, StreamBlock);
+  more = filled == StreamBlock;
+  if (validator.finish()) {
     // The second reading serves what it finds under the encoding the first one settled: a file changed
     // in between gives U+FFFD for its broken UTF-8, as reading it whole would.
-    file_ = reopen_();
-    file_->skip(restStart);
-    at = 0;
-    more = readBlock().size() == blockSize;
+    streamUtf8(visit, restart, Utf8Reading::Checked, data, 0, filled, more, sent);
+  } else {
+    streamSingleByte(visit, data, 0, filled, more, sent);
+  }
+}
+
+// Serves UTF-8 from the bytes [begin, end) of the buffer on, each block checked before its chunks go out.
+void FileText::streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, char* data,
+                          std::size_t begin, std::size_t end, bool more, bool sentBefore) {
+  Utf8Chunker chunker(visit, *map_, sentBefore);
+  Utf8Validator validator;
+  // The check counts the units of the bytes it reads; the chunks are cut by those counts.
+  std::uint32_t blockUnits[BufferSize / 64 + 1];
+  std::size_t checkedFrom = begin;
+  validator.feed(std::string_view(data + begin, end - begin), blockUnits);
+  while (validator.valid() && (more || validator.heldSize() == 0)) {
+    const std::string_view pending(data + begin, end - begin);
+    const Utf8BlockUnits blocks{blockUnits, static_cast<std::ptrdiff_t>(checkedFrom - begin), pending.size()};
+    begin += chunker.serve(pending, pending.size() - validator.heldSize(), !more, blocks);
+    if (!more) return;
+    std::memmove(data, data + begin, end - begin);
+    end -= begin;
+    begin = 0;
+    const std::size_t got = file_->read(data + end, StreamBlock);
+    more = got == StreamBlock;
+    checkedFrom = end;
+    validator.feed(std::string_view(data + end, got), blockUnits);
+    end += got;
   }
 
-  std::string_view rest(buffer.get() + at, filled - at);
-  if (validator.finish()) {
-    ChunkDecoder decoder(QStringConverter::Utf8, visit, sent);
-    decoder.feed(rest);
+  if (reading != Utf8Reading::Speculative) {
+    // The encoding is settled: broken bytes are decoded to U+FFFD from the chunk they fall in on.
+    ChunkDecoder decoder(QStringConverter::Utf8, visit, chunker.sent(), chunker.dropsFirstUnit());
+    decoder.feed(std::string_view(data + begin, end - begin));
     while (more) {
-      decoder.feed(readBlock());
-      more = filled == blockSize;
+      const std::size_t got = file_->read(data, StreamBlock);
+      more = got == StreamBlock;
+      decoder.feed(std::string_view(data, got));
     }
     decoder.finish();
     return;
   }
+  if (!chunker.servedAny()) {
+    // Nothing went out as UTF-8: the bytes not yet served begin where the rest does.
+    streamSingleByte(visit, data, begin, end, more, sentBefore);
+    return;
+  }
+  restart();
+  file_ = reopen_();
+  end = file_->read(data, StreamBlock);
+  streamSingleByte(visit, data, 0, end, end == StreamBlock, false);
+}
+
+// Serves single-byte text from the bytes [begin, end) of the buffer on, which begin at a chunk border.
+void FileText::streamSingleByte(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end,
+                                bool more, bool sentBefore) {
+  bool sent = sentBefore;
   while (true) {
-    for (std::size_t offset = 0; offset < rest.size(); offset += ChunkBytes) {
-      visit(ChunkView::fromSingleByte(rest.substr(offset, ChunkBytes)));
+    const std::string_view pending(data + begin, end - begin);
+    const std::size_t ready = more ? pending.size() / ChunkBytes * ChunkBytes : pending.size();
+    for (std::size_t at = 0; at < ready; at += ChunkBytes) {
+      visit(ChunkView::fromSingleByte(pending.substr(at, std::min(ChunkBytes, ready - at))));
       sent = true;
     }
     if (!more) break;
-    rest = readBlock();
-    more = filled == blockSize;
+    std::memmove(data, pending.data() + ready, pending.size() - ready);
+    end = pending.size() - ready;
+    begin = 0;
+    const std::size_t got = file_->read(data + end, StreamBlock);
+    more = got == StreamBlock;
+    end += got;
   }
   if (!sent) visit(ChunkView::fromSingleByte({}));
 }

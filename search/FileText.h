@@ -3,6 +3,7 @@
 #include "platform/ByteSource.h"
 #include "search/ChunkDecoder.h"
 #include "search/ChunkView.h"
+#include "search/Utf8Units.h"
 
 #include <QString>
 
@@ -13,8 +14,9 @@
 namespace ferrowend {
 
 // The text of one file under the decoding rule, served as chunks of at most 65,536 characters; every
-// chunk but the last is full, and an empty file has one empty chunk. Single-byte text is served straight
-// from the bytes read; UTF-8 and UTF-16 are decoded one chunk at a time.
+// chunk but the last is full, and an empty file has one empty chunk. Single-byte text and valid UTF-8
+// are served straight from the bytes read; UTF-16 and broken UTF-8 after a mark are decoded one chunk
+// at a time.
 class FileText {
  public:
   static constexpr qsizetype ChunkSize = 65536;
@@ -25,26 +27,38 @@ class FileText {
 
   // Opens the file's bytes afresh each time it is called; throws Failure when it cannot.
   using Opener = std::function<std::unique_ptr<ByteSource>()>;
+  // Everything served so far is void: the chunks begin again with the file's first one.
+  using Restart = std::function<void()>;
 
   // Throws Failure when the file cannot be opened or read.
   explicit FileText(const QString& path, Reading reading = Reading::Whole);
-  // A streamed file that turns out to be UTF-8 past its ASCII beginning is read twice, checked first and
-  // decoded second, each time piece by piece; the opener gives the second reading.
+  // The opener gives a streamed file a second reading when it is needed: to serve as single-byte text a
+  // file that proved not to be UTF-8 late, or to serve a file checked whole first.
   explicit FileText(Opener open, Reading reading = Reading::Whole);
   // The text of bytes opened already; a streamed file that turns out to be UTF-8 is read whole from its
   // first non-ASCII byte, as it cannot be read again.
   explicit FileText(std::unique_ptr<ByteSource> file, Reading reading = Reading::Whole);
 
   // Throws Failure when a streamed file cannot be read further; the chunks served before stand.
-  void forEachChunk(const ChunkVisitor& visit);
+  // With `restart`, a streamed file that can be opened again is read once: its UTF-8 is served as it is
+  // checked, and should a later byte show that the file is not UTF-8, restart is called and the file is
+  // served again as single-byte text. Without it, such a file is checked to its end before it is served.
+  void forEachChunk(const ChunkVisitor& visit, const Restart& restart = {});
 
  private:
-  void streamChunks(const ChunkVisitor& visit);
+  enum class Utf8Reading { Marked, Checked, Speculative };
+
+  void streamChunks(const ChunkVisitor& visit, const Restart& restart);
+  void streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, char* data,
+                  std::size_t begin, std::size_t end, bool more, bool sentBefore);
+  void streamSingleByte(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end, bool more,
+                        bool sentBefore);
 
   std::unique_ptr<ByteSource> file_;
   Opener reopen_;
   Reading reading_;
   std::string whole_;
+  std::unique_ptr<Utf8PositionMap> map_;
 };
 
 // The chunks of a file's bytes under the decoding rule.

@@ -10,9 +10,20 @@ void ResultsBatch::add(const QString& file, const ChunkView& chunk, const Snippe
   const bool wide = !chunk.isSingleByte();
   const auto bytes = static_cast<std::size_t>(snippet.length) * (wide ? sizeof(char16_t) : 1);
   text_.resize(text_.size() + bytes);
-  const void* from = wide ? static_cast<const void*>(chunk.units().utf16() + snippet.start)
-                          : static_cast<const void*>(chunk.bytes().data() + snippet.start);
-  if (bytes > 0) std::memcpy(text_.data() + offset, from, bytes);
+  if (chunk.isUtf8()) {
+    // Kept as UTF-16 units, decoded here; the text's bytes need not be aligned for them.
+    if (snippet.length <= SnippetWidth) {
+      char16_t units[SnippetWidth];
+      RenderSnippetCharacters(units, chunk, snippet);
+      std::memcpy(text_.data() + offset, units, bytes);
+    } else {
+      std::memcpy(text_.data() + offset, chunk.mid(snippet.start, snippet.length).utf16(), bytes);
+    }
+  } else if (bytes > 0) {
+    const void* from = wide ? static_cast<const void*>(chunk.units().utf16() + snippet.start)
+                            : static_cast<const void*>(chunk.bytes().data() + snippet.start);
+    std::memcpy(text_.data() + offset, from, bytes);
+  }
   Q_ASSERT(snippet.matchStart >= 0 && snippet.matchLength >= 0 &&
            snippet.matchStart + snippet.matchLength <= snippet.length);
   const bool matchFits = snippet.matchStart <= MatchFieldLimit && snippet.matchLength <= MatchFieldLimit;

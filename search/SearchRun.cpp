@@ -78,7 +78,8 @@ void SearchRun::press() {
                                             : FileText::Reading::Whole;
       readFile(*path, [&] {
         if (open_) {
-          fileText.emplace(open_(*path), reading);
+          // Opened again when a streamed reading needs a second one, as a file on disk is.
+          fileText.emplace(FileText::Opener([this, entry = *path] { return open_(entry); }), reading);
         } else {
           fileText.emplace(*path, reading);
         }
@@ -142,18 +143,22 @@ std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, F
   const int searchLine = ignoreCase ? lines.ignoreCaseSearch : lines.exactSearch;
   // Every statement inside the chunk loop has its own trap line, so what leaves the loop is a failure
   // of the reading.
-  std::exception_ptr readFailure;
-  try {
-    readFile(path, [&] {
-      fileText.forEachChunk([&](const ChunkView& chunk) {
-        trap.line(searchLine, [&] {
-          searcher.forEachMatch(chunk, [&](qsizetype position) {
-            trap.line(lines.appendRow,
-                      [&] { rows_.append(chunk, LocateSnippet(chunk.size(), position, term.size())); });
-          });
-        });
+  const ChunkVisitor visitChunk = [&](const ChunkView& chunk) {
+    trap.line(searchLine, [&] {
+      searcher.forEachMatch(chunk, [&](qsizetype position) {
+        trap.line(lines.appendRow,
+                  [&] { rows_.append(chunk, LocateSnippet(chunk.size(), position, term.size())); });
       });
     });
+  };
+  std::exception_ptr readFailure;
+  // A file served as UTF-8 that proves not to be UTF-8 further on is served again from its start.
+  const FileText::Restart restart = [&] {
+    rows_.discard();
+    rows_.beginFile(path);
+  };
+  try {
+    readFile(path, [&] { fileText.forEachChunk(visitChunk, restart); });
   } catch (...) {
     readFailure = std::current_exception();
   }

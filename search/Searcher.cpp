@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace ferrowend {
 namespace {
 
@@ -61,12 +63,57 @@ std::optional<ByteFinder> compileIgnoringCase(QStringView loweredTerm) {
   return ByteFinder(std::move(pattern), classes.table);
 }
 
+// The characters outside ASCII whose lower case is ASCII (the Kelvin sign, capital I with a dot), found
+// by walking the case mapping once per process.
+const std::vector<char16_t>& loweredIntoAscii() {
+  static const std::vector<char16_t> characters = [] {
+    std::vector<char16_t> found;
+    for (char32_t ch = 0x80; ch <= 0xFFFF; ++ch) {
+      if (lowerUnit(static_cast<char16_t>(ch)) < 0x80) found.push_back(static_cast<char16_t>(ch));
+    }
+    return found;
+  }();
+  return characters;
+}
+
+// ASCII letters fold to lower case; every other byte, UTF-8's lead and continuation bytes above all,
+// stays itself.
+const ByteFinder::ClassTable& asciiFold() {
+  static const ByteFinder::ClassTable table = [] {
+    ByteFinder::ClassTable classes{};
+    for (int b = 0; b < 256; ++b) {
+      classes[static_cast<std::size_t>(b)] =
+          static_cast<std::uint8_t>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+    }
+    return classes;
+  }();
+  return table;
+}
+
+bool isAscii(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+}
+
 }  // namespace
 
 Searcher::Searcher(QStringView term, bool ignoreCase)
     : term_(ignoreCase ? lowerCased(term) : term.toString()), ignoreCase_(ignoreCase) {
   if (term_.isEmpty()) return;
   bytes_ = ignoreCase ? compileIgnoringCase(term_) : compileExact(term_);
+  if (!ignoreCase) {
+    // A lone half of a pair could match half of a four-byte sequence, which bytes cannot show.
+    if (QStringView(term_).isValidUtf16()) utf8_ = ByteFinder(term_.toStdString());
+  } else if (isAscii(term_)) {
+    utf8_ = ByteFinder(term_.toStdString(), asciiFold());
+    for (const char16_t ch : loweredIntoAscii()) {
+      if (term_.contains(QChar(lowerUnit(ch)))) foldedToAscii_.emplace_back(QString(QChar(ch)).toStdString());
+    }
+  }
+}
+
+bool Searcher::mustDecode(std::string_view text) const {
+  return std::any_of(foldedToAscii_.begin(), foldedToAscii_.end(),
+                     [&](const ByteFinder& finder) { return finder.find(text, 0) != ByteFinder::npos; });
 }
 
 QString Searcher::lowerCased(QStringView text) {

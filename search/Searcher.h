@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace ferrowend {
 
@@ -20,26 +22,58 @@ class Searcher {
   // Calls onMatch(position) for every occurrence, 1-based positions in ascending order.
   template <class OnMatch>
   void forEachMatch(const ChunkView& chunk, OnMatch&& onMatch) const {
-    if (chunk.isSingleByte()) {
-      if (!bytes_) return;
-      const std::string_view text = chunk.bytes();
-      for (std::size_t at = bytes_->find(text, 0); at != ByteFinder::npos; at = bytes_->find(text, at + 1)) {
-        onMatch(static_cast<qsizetype>(at) + 1);
+    switch (chunk.form()) {
+      case ChunkView::Form::SingleByte: {
+        if (!bytes_) return;
+        const std::string_view text = chunk.bytes();
+        for (std::size_t at = bytes_->find(text, 0); at != ByteFinder::npos;
+             at = bytes_->find(text, at + 1)) {
+          onMatch(static_cast<qsizetype>(at) + 1);
+        }
+        return;
       }
-      return;
+      case ChunkView::Form::Utf8:
+        if (utf8_ && !mustDecode(chunk.bytes())) {
+          // A match starts where a sequence starts, so the units before it are counted on from the last.
+          const std::string_view text = chunk.bytes();
+          std::size_t counted = 0;
+          qsizetype units = 0;
+          for (std::size_t at = utf8_->find(text, 0); at != ByteFinder::npos;
+               at = utf8_->find(text, at + 1)) {
+            units += static_cast<qsizetype>(Utf8UnitCount(text.substr(counted, at - counted)));
+            counted = at;
+            onMatch(units + 1);
+          }
+          return;
+        }
+        forEachMatchIn(QString::fromUtf8(chunk.bytes().data(), static_cast<qsizetype>(chunk.bytes().size())),
+                       onMatch);
+        return;
+      case ChunkView::Form::Utf16:
+        break;
     }
-    if (term_.isEmpty()) return;
-    const QString lowered = ignoreCase_ ? lowerCased(chunk.units()) : QString();
-    const QStringView text = ignoreCase_ ? QStringView(lowered) : chunk.units();
-    for (qsizetype at = text.indexOf(term_); at >= 0; at = text.indexOf(term_, at + 1)) onMatch(at + 1);
+    forEachMatchIn(chunk.units(), onMatch);
   }
 
   static QString lowerCased(QStringView text);
 
  private:
+  template <class OnMatch>
+  void forEachMatchIn(QStringView units, OnMatch& onMatch) const {
+    if (term_.isEmpty()) return;
+    const QString lowered = ignoreCase_ ? lowerCased(units) : QString();
+    const QStringView text = ignoreCase_ ? QStringView(lowered) : units;
+    for (qsizetype at = text.indexOf(term_); at >= 0; at = text.indexOf(term_, at + 1)) onMatch(at + 1);
+  }
+  // Whether the UTF-8 chunk holds a character whose lower case is an ASCII letter of the term.
+  bool mustDecode(std::string_view text) const;
+
   QString term_;  // lowered when ignoring case
   bool ignoreCase_;
   std::optional<ByteFinder> bytes_;  // none when the term cannot occur in single-byte text
+  // The term as UTF-8 (ASCII folded when ignoring case); none when UTF-8 chunks are decoded to search.
+  std::optional<ByteFinder> utf8_;
+  std::vector<ByteFinder> foldedToAscii_;  // characters that lower-case into the term's ASCII letters
 };
 
 }  // namespace ferrowend

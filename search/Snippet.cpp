@@ -26,7 +26,39 @@ std::string_view singleBytes(const ChunkView& chunk, const SnippetRef& snippet) 
                               static_cast<std::size_t>(snippet.length));
 }
 
+// A snippet's characters in a UTF-8 chunk: whole sequences, and a half of a four-byte sequence at either
+// end where the snippet's border cuts one.
+struct Utf8Span {
+  std::string_view whole;
+  std::string_view secondHalfOf;  // the sequence whose second unit starts the snippet
+  std::string_view firstHalfOf;   // the sequence whose first unit ends it
+};
+
+Utf8Span utf8Span(const ChunkView& chunk, const SnippetRef& snippet) {
+  if (snippet.length == 0) return {};
+  const std::string_view bytes = chunk.bytes();
+  const Utf8Place from = chunk.utf8Place(snippet.start);
+  const Utf8Place to = chunk.utf8Place(snippet.start + snippet.length);
+  Utf8Span span;
+  std::size_t begin = from.byte;
+  if (from.secondHalf) {
+    span.secondHalfOf = bytes.substr(from.byte, 4);
+    begin += 4;
+  }
+  if (to.secondHalf) span.firstHalfOf = bytes.substr(to.byte, 4);
+  span.whole = bytes.substr(begin, to.byte - begin);
+  return span;
+}
+
 char* putUtf8(char* out, const ChunkView& chunk, const SnippetRef& snippet) {
+  if (chunk.isUtf8()) {
+    // Bytes copied as they are; a lone half becomes "?", as QString::toUtf8 writes it.
+    const Utf8Span span = utf8Span(chunk, snippet);
+    if (!span.secondHalfOf.empty()) *out++ = '?';
+    out = std::copy(span.whole.begin(), span.whole.end(), out);
+    if (!span.firstHalfOf.empty()) *out++ = '?';
+    return out;
+  }
   if (!chunk.isSingleByte()) {
     return AppendUtf8(out, chunk.units().sliced(snippet.start, snippet.length));
   }
@@ -62,6 +94,20 @@ char16_t* RenderSnippetCharacters(char16_t* out, const ChunkView& chunk, const S
   if (chunk.isSingleByte()) {
     const auto& unicode = cp1252::table().unicode;
     for (const char c : singleBytes(chunk, snippet)) *out++ = unicode[static_cast<unsigned char>(c)];
+    return out;
+  }
+  if (chunk.isUtf8()) {
+    const Utf8Span span = utf8Span(chunk, snippet);
+    char16_t pair[2];
+    if (!span.secondHalfOf.empty()) {
+      DecodeValidUtf8(pair, span.secondHalfOf);
+      *out++ = pair[1];
+    }
+    out = DecodeValidUtf8(out, span.whole);
+    if (!span.firstHalfOf.empty()) {
+      DecodeValidUtf8(pair, span.firstHalfOf);
+      *out++ = pair[0];
+    }
     return out;
   }
   const QStringView units = chunk.units().sliced(snippet.start, snippet.length);

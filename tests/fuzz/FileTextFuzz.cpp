@@ -51,10 +51,13 @@ std::string buildFile(const std::uint8_t* data, std::size_t size) {
   // Non-ASCII padding takes the unmarked file through the UTF-8 or single-byte decision early.
   if ((mode & 0x30) == 0x10 && !wide) unit = "\xC3\xA9";
   if ((mode & 0x30) == 0x20 && !wide) unit = "\xE9";
+  // Four-byte padding after one ASCII byte puts pairs across the chunk borders of UTF-8 served as bytes.
+  if ((mode & 0x30) == 0x30 && !wide) unit = "\xF0\x9F\x98\x80";
   const std::size_t border = Borders[(mode >> 2) & 3];
   const std::size_t back = shift % 8;
   std::size_t padBytes = border > back + mark.size() ? border - back - mark.size() : 0;
   std::string file(mark);
+  if (unit.size() == 4) file += 'a';
   file.reserve(border + rest.size() + unit.size());
   for (; padBytes >= unit.size(); padBytes -= unit.size()) file += unit;
   file.append(padBytes, 'a');
@@ -92,5 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkChunks(chunksOf(streamed), text);
   FileText reopened([&] { return std::make_unique<MemorySource>(file); }, FileText::Reading::Streamed);
   checkChunks(chunksOf(reopened), text);
+  // Read once, UTF-8 served as it is checked: a start again voids every chunk before it.
+  FileText once([&] { return std::make_unique<MemorySource>(file); }, FileText::Reading::Streamed);
+  QStringList served;
+  once.forEachChunk([&](const ChunkView& chunk) { served.append(chunk.mid(0, chunk.size())); },
+                    [&] { served.clear(); });
+  checkChunks(served, text);
   return 0;
 }

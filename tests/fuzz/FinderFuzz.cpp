@@ -1,5 +1,5 @@
 // The occurrence search and the snippet against a naive search of every position: exact and ignoring
-// case, on single-byte chunks and on decoded (UTF-16) chunks.
+// case, on single-byte chunks, on decoded (UTF-16) chunks and on the same text's UTF-8 bytes.
 #include "FuzzCheck.h"
 #include "platform/CodePage1252.h"
 #include "search/Searcher.h"
@@ -86,6 +86,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Searcher searcher(term, ignoreCase);
   searcher.forEachMatch(view, [&](qsizetype position) { found.push_back(position); });
   FUZZ_CHECK(found == naivePositions(chunk, term, ignoreCase));
+
+  // Whole characters also go as UTF-8 bytes, searched on the bytes: the same positions and snippets.
+  const QByteArray utf8 = chunk.toUtf8();
+  const std::string_view utf8Bytes(utf8.constData(), std::size_t(utf8.size()));
+  Utf8PositionMap map;
+  map.reset(utf8Bytes);
+  const ChunkView utf8View = ChunkView::fromUtf8(utf8Bytes, chunk.size(), &map);
+  if (wide && QStringView(chunk).isValidUtf16()) {
+    std::vector<qsizetype> fromBytes;
+    searcher.forEachMatch(utf8View, [&](qsizetype position) { fromBytes.push_back(position); });
+    FUZZ_CHECK(fromBytes == found);
+    for (const qsizetype position : found) {
+      const SnippetRef snippet = LocateSnippet(chunk.size(), position, term.size());
+      const QString expected = naiveSnippet(chunk, position);
+      FUZZ_CHECK(RenderSnippet(utf8View, snippet) == expected);
+      std::string out(std::size_t(SnippetUtf8Capacity(snippet)), '\0');
+      const char* end = RenderSnippetUtf8(out.data(), utf8View, snippet);
+      FUZZ_CHECK(QByteArray(out.data(), end - out.data()) == expected.toUtf8());
+    }
+  }
 
   for (const qsizetype position : found) {
     const QString expected = naiveSnippet(chunk, position);

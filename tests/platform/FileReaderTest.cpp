@@ -23,6 +23,20 @@ TEST(FileReader, ReadsInPiecesAndWhole) {
   EXPECT_TRUE(FileReader(files.write(QStringLiteral("empty.html"), QByteArray())).readAll().empty());
 }
 
+// Skipping moves the offset: what follows reads as if the bytes had been read, and a skip past the end
+// leaves nothing to read.
+TEST(FileReader, SkipPassesOverBytesWithoutReadingThem) {
+  testing::TempFiles files;
+  const QByteArray content = QByteArray(70000, 'x') + "tail";
+  FileReader reader(files.write(QStringLiteral("a.html"), content));
+  reader.skip(70000);
+  EXPECT_EQ(reader.readAll(), "tail");
+  FileReader past(files.path(QStringLiteral("a.html")));
+  past.skip(1 << 20);
+  char byte;
+  EXPECT_EQ(past.read(&byte, 1), 0u);
+}
+
 // The read that reaches the size seen at opening may end the file; a file that changed size since
 // must still be read to its real end.
 TEST(FileReader, FileThatGrewOrShrankAfterOpeningIsReadToItsEnd) {

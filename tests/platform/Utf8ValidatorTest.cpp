@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace ferrowend {
 namespace {
@@ -17,34 +18,38 @@ struct ValidityCase {
 
 class Utf8ValidatorTable : public ::testing::TestWithParam<ValidityCase> {};
 
-bool validInPieces(const std::string& bytes, std::size_t split) {
-  Utf8Validator validator;
+bool validInPieces(const std::string& bytes, std::size_t split, bool widest) {
+  Utf8Validator validator(widest);
   validator.feed(std::string_view(bytes).substr(0, split));
   validator.feed(std::string_view(bytes).substr(split));
   return validator.finish();
 }
 
-bool validByteByByte(const std::string& bytes) {
-  Utf8Validator validator;
+bool validByteByByte(const std::string& bytes, bool widest) {
+  Utf8Validator validator(widest);
   for (const char byte : bytes) validator.feed(std::string_view(&byte, 1));
   return validator.finish();
 }
 
-// Each sequence alone, split at every byte, fed byte by byte, and placed around the 16- and 32-byte steps
-// of the ASCII fast path, against the expected verdict and the scalar check whole-file decoding uses.
+// Each sequence alone, split at every byte, fed byte by byte, and placed around the 64-byte steps of the
+// mask check, with the widest vectors and with the baseline ones, against the expected verdict and the
+// scalar check whole-file decoding uses.
 TEST_P(Utf8ValidatorTable, AgreesWithTheScalarCheckWhereverThePiecesEnd) {
   const ValidityCase& c = GetParam();
-  for (const std::size_t asciiBefore : {0, 15, 16, 31, 32, 33, 63}) {
-    for (const char* after : {"", "z", "0123456789abcdefghijklmnopqrstuvwxyz"}) {
-      const std::string bytes = std::string(asciiBefore, 'a') + c.bytes + after;
-      const std::string where = " after " + std::to_string(asciiBefore) + " ASCII, then \"" + after + "\"";
-      ASSERT_EQ(IsValidUtf8(bytes), c.valid) << "scalar" << where;
-      Utf8Validator whole;
-      whole.feed(bytes);
-      EXPECT_EQ(whole.finish(), c.valid) << "one piece" << where;
-      EXPECT_EQ(validByteByByte(bytes), c.valid) << "byte by byte" << where;
-      for (std::size_t split = 0; split <= bytes.size(); ++split) {
-        ASSERT_EQ(validInPieces(bytes, split), c.valid) << "split at " << split << where;
+  for (const bool widest : {true, false}) {
+    for (const std::size_t asciiBefore : {0, 15, 16, 31, 32, 33, 60, 61, 62, 63, 64, 65, 127}) {
+      for (const char* after : {"", "z", "0123456789abcdefghijklmnopqrstuvwxyz"}) {
+        const std::string bytes = std::string(asciiBefore, 'a') + c.bytes + after;
+        const std::string where = " after " + std::to_string(asciiBefore) + " ASCII, then \"" + after + "\"" +
+                                  (widest ? " widest" : " baseline");
+        ASSERT_EQ(IsValidUtf8(bytes), c.valid) << "scalar" << where;
+        Utf8Validator whole(widest);
+        whole.feed(bytes);
+        EXPECT_EQ(whole.finish(), c.valid) << "one piece" << where;
+        EXPECT_EQ(validByteByByte(bytes, widest), c.valid) << "byte by byte" << where;
+        for (std::size_t split = 0; split <= bytes.size(); ++split) {
+          ASSERT_EQ(validInPieces(bytes, split, widest), c.valid) << "split at " << split << where;
+        }
       }
     }
   }
@@ -98,6 +103,30 @@ TEST(Utf8Validator, ASequenceCompletedInTheNextPieceIsChecked) {
   EXPECT_FALSE(held.finish());
   EXPECT_TRUE(held.feed("\x80"));
   EXPECT_TRUE(held.finish());
+}
+
+// What a reader may serve of the bytes so far: all but the sequence still open at their end.
+TEST(Utf8Validator, HoldsTheOpenSequenceAtTheEnd) {
+  const struct {
+    std::vector<std::string> pieces;
+    std::size_t held;
+  } cases[] = {
+      {{"abc"}, 0},
+      {{"ab\xE2"}, 1},
+      {{"ab\xE2\x82"}, 2},
+      {{"ab\xE2\x82\xAC"}, 0},
+      {{std::string(70, 'a') + "\xF0\x9F\x98"}, 3},
+      {{"ab\xF0", "\x9F", "\x98"}, 3},
+      {{"ab\xF0\x9F", "\x98\x80"}, 0},
+  };
+  for (const auto& c : cases) {
+    for (const bool widest : {true, false}) {
+      Utf8Validator validator(widest);
+      for (const std::string& piece : c.pieces) ASSERT_TRUE(validator.feed(piece));
+      EXPECT_EQ(validator.heldSize(), c.held) << c.pieces.back();
+      EXPECT_EQ(validator.finish(), c.held == 0);
+    }
+  }
 }
 
 }  // namespace

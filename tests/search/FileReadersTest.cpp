@@ -175,6 +175,26 @@ TEST(FileText, MarkedUtf8SequencesCutByADecodeStepKeepTheNextCharacter) {
   expectSequencesAcrossBorders("\xEF\xBB\xBF", sequences, "a", "zz", u"zz"_s);
 }
 
+// Unmarked valid UTF-8 is served from its bytes and cut by counting UTF-16 units: a border that falls
+// inside a four-byte sequence leaves its first half at the end of one chunk and its second half at the
+// start of the next, as decoding the file whole does.
+TEST(FileText, Utf8ServedAsBytesIsCutWhereDecodingCutsIt) {
+  const std::vector<BorderSequence> sequences = {
+      {"twoByte", "\xC3\xA9", QString::fromUtf16(u"\u00E9")},
+      {"threeByte", "\xE2\x82\xAC", QString::fromUtf16(u"\u20AC")},
+      {"fourByte", "\xF0\x9F\x98\x80", QString::fromUtf16(u"\U0001F600")},
+  };
+  expectSequencesAcrossBorders("", sequences, "a", "zz", u"zz"_s);
+
+  // Every border inside a pair: one ASCII character, then four-byte characters only.
+  testing::TempFiles files;
+  const QString pair = QString::fromUtf16(u"\U0001F600");
+  for (const int pairs : {65536, 100000}) {
+    const QString text = u"a"_s + pair.repeated(pairs);
+    expectChunksOfText(files.write(u"pairs"_s, text.toUtf8()), text, std::to_string(pairs) + " pairs");
+  }
+}
+
 TEST(FileText, Utf16PairsAndOddBytesAcrossADecodeStep) {
   const std::vector<BorderSequence> littleEndian = {
       {"pair", QByteArray("\x3D\xD8\x00\xDE", 4), QString::fromUtf16(u"\U0001F600")},

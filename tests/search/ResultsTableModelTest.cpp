@@ -285,5 +285,24 @@ TEST_F(ResultsTableModelTest, SeveralBatchesGoInAsOneInsertionInOrder) {
   EXPECT_EQ(inserted.count(), 1);
 }
 
+// A UTF-8 chunk's rows are kept as the units they decode to, halves of a pair cut by the snippet too.
+TEST(ResultsTableModel, Utf8RowsHoldTheUnitsOfTheDecodedText) {
+  const QString text = u"\u00E9\u20AC\U0001F600 utf-8 \U0001F600\U0001F600 text \u00DF end"_s.repeated(3);
+  const QByteArray bytes = text.toUtf8();
+  const ChunkView utf8 = ChunkView::fromUtf8({bytes.constData(), std::size_t(bytes.size())}, text.size());
+  const ChunkView wide = ChunkView::fromUtf16(text);
+  ResultsTableModel model;
+  ResultsBatch batch;
+  for (qsizetype position = 1; position <= text.size(); ++position) {
+    batch.add(u"/site/u.html"_s, utf8, LocateSnippet(text.size(), position, 2));
+  }
+  model.append(std::move(batch));
+  ASSERT_EQ(model.size(), text.size());
+  for (qsizetype position = 1; position <= text.size(); ++position) {
+    ASSERT_EQ(model.value(position - 1), RenderSnippet(wide, LocateSnippet(text.size(), position, 2)))
+        << position;
+  }
+}
+
 }  // namespace
 }  // namespace ferrowend

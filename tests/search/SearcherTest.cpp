@@ -9,6 +9,7 @@
 
 namespace ferrowend {
 namespace {
+using namespace Qt::Literals::StringLiterals;
 
 struct OccurrenceCase {
   const char* name;
@@ -94,6 +95,98 @@ TEST(Searcher, AgreesWithANaiveSearchOnRandomSingleByteText) {
       ASSERT_EQ(found, naiveOccurrences(decoded, term, ignoreCase))
           << "text '" << text << "' term '" << termBytes << "' ignoreCase " << ignoreCase;
       ASSERT_EQ(FindOccurrences(decoded, term, ignoreCase), found);
+    }
+  }
+}
+
+QList<qsizetype> matchesIn(const ChunkView& chunk, const QString& term, bool ignoreCase) {
+  QList<qsizetype> positions;
+  Searcher(term, ignoreCase).forEachMatch(chunk, [&](qsizetype p) { positions.append(p); });
+  return positions;
+}
+
+// The UTF-8 bytes of a text, as the file reader serves them, and the same text decoded.
+QList<qsizetype> matchesInUtf8(const QString& text, const QString& term, bool ignoreCase) {
+  const QByteArray bytes = text.toUtf8();
+  const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+  return matchesIn(ChunkView::fromUtf8(view, text.size()), term, ignoreCase);
+}
+
+class Utf8SearchTable : public ::testing::TestWithParam<OccurrenceCase> {};
+
+// A UTF-8 chunk is searched on its bytes; its positions count UTF-16 units as the decoded text's do.
+TEST_P(Utf8SearchTable, BytesGiveThePositionsOfTheDecodedText) {
+  const OccurrenceCase& c = GetParam();
+  EXPECT_EQ(matchesIn(ChunkView::fromUtf16(c.chunk), c.term, c.ignoreCase), c.positions);
+  EXPECT_EQ(matchesInUtf8(c.chunk, c.term, c.ignoreCase), c.positions);
+}
+
+const QString Grin = QString::fromUtf16(u"\U0001F600");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Utf8SearchTable,
+    ::testing::Values(
+        OccurrenceCase{"TwoThreeAndFourByteCharacters",
+                       u"\u00E9\u20AC"_s + Grin + u"\u00E9\u20AC"_s + Grin,
+                       u"\u20AC"_s,
+                       false,
+                       {2, 6}},
+        OccurrenceCase{
+            "MatchRightAfterAFourByteCharacter", Grin + u"ab"_s + Grin + u"ab"_s, u"ab"_s, false, {3, 7}},
+        OccurrenceCase{"FourByteTerm", u"a"_s + Grin + u"b"_s + Grin, Grin, false, {2, 5}},
+        OccurrenceCase{
+            "OverlappingTwoByteMatches", u"\u00E9\u00E9\u00E9"_s, u"\u00E9\u00E9"_s, false, {1, 2}},
+        OccurrenceCase{"AsciiTermIgnoringCaseAfterFourByteCharacters",
+                       Grin + u"LOREM "_s + Grin + u"lorem"_s,
+                       u"Lorem"_s,
+                       true,
+                       {3, 11}},
+        OccurrenceCase{"KelvinSignLowerCasesToK", u"\u212Aelvin kelvin"_s, u"KELVIN"_s, true, {1, 8}},
+        OccurrenceCase{"KelvinSignInTheTerm", u"Kelvin"_s, u"\u212Aelvin"_s, true, {1}},
+        OccurrenceCase{"DottedCapitalIIsNotAnAsciiI", u"\u0130stanbul istanbul"_s, u"istanbul"_s, true, {10}},
+        OccurrenceCase{"NonAsciiTermIgnoringCase", u"\u00C9 \u00E9 e"_s, u"\u00C9"_s, true, {1, 3}},
+        OccurrenceCase{"NonAsciiTermMatchingCase", u"\u00C9 \u00E9"_s, u"\u00E9"_s, false, {3}},
+        OccurrenceCase{
+            "LoneFirstHalfInTheTermMatchesHalfAPair", u"a"_s + Grin, u"a"_s + Grin.front(), false, {1}},
+        OccurrenceCase{"LoneSecondHalfInTheTerm", Grin + u"b"_s, Grin.back() + u"b"_s, false, {2}},
+        OccurrenceCase{"NotFound", u"caf\u00E9"_s, u"cafe"_s, false, {}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Every character whose lower case is ASCII, looked up by walking the whole of the 16-bit range: the
+// byte search must not miss it when case is ignored.
+TEST(Searcher, EveryCharacterLowerCasingIntoAsciiIsFoundInUtf8) {
+  int found = 0;
+  for (char32_t ch = 0x80; ch <= 0xFFFF; ++ch) {
+    if (ch >= 0xD800 && ch <= 0xDFFF) continue;
+    const char32_t lowered = QChar::toLower(ch);
+    if (lowered >= 0x80) continue;
+    const QString text = u"x"_s + QChar(char16_t(ch)) + u"y"_s;
+    const QString term = QString(QChar(char16_t(lowered))) + u"y"_s;
+    ASSERT_EQ(matchesInUtf8(text, term, true), (QList<qsizetype>{2})) << std::hex << std::uint32_t(ch);
+    ++found;
+  }
+  EXPECT_GE(found, 1);  // the Kelvin sign; capital I with a dot keeps itself under the simple mapping
+}
+
+// Random texts over an alphabet of one- to four-byte characters and case pairs, every match on a block
+// border somewhere: the byte search against the decoded search.
+TEST(Searcher, Utf8BytesAgreeWithTheDecodedSearchOnRandomText) {
+  const std::u16string alphabet = u"aAkKiI<\u00E9\u00C9\u20AC\u212A\u0130\u0131\U0001F600 ";
+  std::vector<QString> characters;
+  for (std::size_t i = 0; i < alphabet.size(); ++i) {
+    const bool pair = QChar::isHighSurrogate(alphabet[i]);
+    characters.push_back(QString::fromUtf16(alphabet.data() + i, pair ? 2 : 1));
+    if (pair) ++i;
+  }
+  std::mt19937 random(20261213);
+  for (int round = 0; round < 3000; ++round) {
+    QString text, term;
+    for (int i = int(random() % 120); i > 0; --i) text += characters[random() % characters.size()];
+    for (int i = 1 + int(random() % 3); i > 0; --i) term += characters[random() % characters.size()];
+    for (const bool ignoreCase : {false, true}) {
+      ASSERT_EQ(matchesInUtf8(text, term, ignoreCase),
+                matchesIn(ChunkView::fromUtf16(text), term, ignoreCase))
+          << text.toStdString() << " / " << term.toStdString() << " ignoreCase " << ignoreCase;
     }
   }
 }

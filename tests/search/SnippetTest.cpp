@@ -85,10 +85,20 @@ TEST_P(SnippetRenderers, AgreeOnTheValueInEveryForm) {
   const std::string singleByte = cp1252::encode(c.chunk).toStdString();
   std::vector<ChunkView> chunks{ChunkView::fromUtf16(c.chunk)};
   if (cp1252::canEncode(c.chunk)) chunks.push_back(ChunkView::fromSingleByte(singleByte));
+  // UTF-8 holds whole characters only; its positions are looked up by walking and through a map.
+  const QByteArray utf8Bytes = c.chunk.toUtf8();
+  const std::string_view utf8Text(utf8Bytes.constData(), std::size_t(utf8Bytes.size()));
+  Utf8PositionMap map;
+  map.reset(utf8Text);
+  if (QStringView(c.chunk).isValidUtf16()) {
+    chunks.push_back(ChunkView::fromUtf8(utf8Text, c.chunk.size()));
+    chunks.push_back(ChunkView::fromUtf8(utf8Text, c.chunk.size(), &map));
+  }
 
   for (const ChunkView& chunk : chunks) {
     const SnippetRef snippet = LocateSnippet(chunk.size(), c.position, 1);
-    const char* kind = chunk.isSingleByte() ? "single-byte" : "wide";
+    const char* kind = chunk.isSingleByte() ? "single-byte" : chunk.isUtf8() ? "UTF-8" : "wide";
+    EXPECT_EQ(chunk.mid(0, chunk.size()), c.chunk) << kind;
     EXPECT_EQ(RenderSnippet(chunk, snippet), c.value) << kind;
     EXPECT_EQ(SnippetValueSize(snippet), c.value.size()) << kind;
 
@@ -128,6 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                    u"..."_s + Pair.back() + Letters + u"..."_s},
         RenderCase{"PairCutByTheSnippetEnd", u"abc"_s + QString(26, u'-') + Pair + u"d"_s, 1,
                    u"abc"_s + QString(26, u'-') + Pair.front() + u"..."_s},
+        // Far from the chunk's start among four-byte characters: positions cross the map's 64-byte steps.
+        RenderCase{"MatchAmongFourByteCharacters", Pair.repeated(40) + u"match"_s + Pair.repeated(40), 81,
+                   u"..."_s + Pair.back() + Pair.repeated(7) + u"match"_s + Pair.repeated(5) + u"..."_s},
+        RenderCase{"MatchAfterThreeByteCharacters", u"\u20ac"_s.repeated(70) + u"x\u00e9y"_s, 71,
+                   u"..."_s + u"\u20ac"_s.repeated(15) + u"x\u00e9y..."_s},
         RenderCase{"LoneHalvesInsideTheChunk", u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00) + u"c"_s, 1,
                    u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00) + u"c..."_s}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

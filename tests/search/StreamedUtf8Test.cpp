@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/TextDecoding.h"
+#include "search/Searcher.h"
 
 #include <QStringList>
 
@@ -126,6 +127,68 @@ INSTANTIATE_TEST_SUITE_P(
                    }(),
                    TextEncoding::Utf8, 2}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct Served {
+  QStringList chunks;
+  int restarts = 0;
+};
+
+Served serveWithRestart(FileText&& text) {
+  Served served;
+  text.forEachChunk([&](const ChunkView& chunk) { served.chunks << chunk.mid(0, chunk.size()); },
+                    [&] {
+                      served.chunks.clear();
+                      ++served.restarts;
+                    });
+  return served;
+}
+
+// Read once: UTF-8 is served as it is checked. A file that breaks after UTF-8 chunks went out is served
+// again from its start, as single-byte text; one that breaks before any went out needs no new start.
+TEST(StreamedUtf8, WithARestartTheFileIsReadOnceAndABrokenFileStartsAgain) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    int restarts;
+    std::size_t opens;
+  } cases[] = {
+      {"ValidThroughout", "caf\xC3\xA9 " + ascii(3 * Block), 0, 1},
+      {"BrokenAtTheEnd", "caf\xC3\xA9 " + ascii(3 * Block) + "\xE9", 1, 2},
+      {"BrokenInTheFirstBlock", "caf\xC3\xA9 \xE9" + ascii(3 * Block), 0, 1},
+      {"BrokenBeforeAChunkWasFull", ascii(Block) + "\xC3\xA9" + ascii(1000) + "\xE9" + ascii(Block), 0, 1},
+      {"CutOffAtTheEnd", ascii(Block) + "\xC3\xA9" + ascii(2 * Block) + "\xF0\x9F", 1, 2},
+  };
+  for (const auto& c : cases) {
+    MemoryFile file({c.bytes});
+    const Served served = serveWithRestart(FileText(file.opener(), FileText::Reading::Streamed));
+    EXPECT_EQ(served.chunks, wholeChunks(c.bytes)) << c.name;
+    EXPECT_EQ(served.restarts, c.restarts) << c.name;
+    EXPECT_EQ(file.opens(), c.opens) << c.name;
+  }
+}
+
+// A term is searched inside one chunk: the one that straddles a border in UTF-8 text is not found, the
+// halves on either side are, at the positions whole decoding gives.
+TEST(StreamedUtf8, ATermAcrossAChunkBorderIsNotFound) {
+  const std::string bytes = ascii(65535) + "\xC3\xA9" + "b" + ascii(Block);
+  const auto positionsOf = [&](const QString& term) {
+    MemoryFile file({bytes});
+    QList<std::pair<int, qsizetype>> positions;
+    int chunk = 0;
+    const Searcher searcher(term, true);
+    FileText(file.opener(), FileText::Reading::Streamed)
+        .forEachChunk(
+            [&](const ChunkView& view) {
+              searcher.forEachMatch(view, [&](qsizetype p) { positions.append({chunk, p}); });
+              ++chunk;
+            },
+            [] {});
+    return positions;
+  };
+  EXPECT_TRUE(positionsOf(u"\u00C9B"_s).isEmpty());
+  EXPECT_EQ(positionsOf(u"\u00C9"_s), (QList<std::pair<int, qsizetype>>{{0, 65536}}));
+  EXPECT_EQ(positionsOf(u"ba"_s), (QList<std::pair<int, qsizetype>>{{1, 1}}));
+}
 
 // A file changed between the checking and the decoding reading is decoded by the encoding the check
 // settled: its broken UTF-8 gives U+FFFD, as decoding marked UTF-8 whole does.
