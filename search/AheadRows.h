@@ -1,0 +1,51 @@
+#pragma once
+
+#include "search/ChunkView.h"
+#include "search/Snippet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ferrowend {
+
+// The rows of a file searched ahead, kept until the run takes them: for each row only the characters of
+// its snippet (bytes of single-byte text, UTF-16 otherwise) and the snippet's place within them.
+class AheadRows {
+ public:
+  void add(const ChunkView& chunk, const SnippetRef& snippet);
+  std::size_t size() const { return rows_.size(); }
+  // The memory the rows hold, growth reserve included.
+  std::size_t heldBytes() const;
+
+  // Hands rows [from, to) over as a sink takes them: each snippet as a chunk of its own characters.
+  template <class Take>
+  void replay(std::size_t from, std::size_t to, Take&& take) const {
+    for (std::size_t i = from; i < to; ++i) {
+      const Row& row = rows_[i];
+      const SnippetRef snippet{0, row.length, row.leadingDots, row.matchStart, row.matchLength};
+      if (row.wide) {
+        take(ChunkView::fromUtf16(QStringView(units_.data() + row.offset, row.length)), snippet);
+      } else {
+        take(ChunkView::fromSingleByte(std::string_view(bytes_.data() + row.offset, row.length)), snippet);
+      }
+    }
+  }
+
+ private:
+  struct Row {
+    std::uint32_t offset;  // into bytes_ or units_
+    std::uint16_t length;
+    std::uint8_t matchStart;
+    std::uint8_t matchLength;
+    bool wide;
+    bool leadingDots;
+  };
+
+  std::vector<Row> rows_;
+  std::string bytes_;
+  std::u16string units_;
+};
+
+}  // namespace ferrowend
