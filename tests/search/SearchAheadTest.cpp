@@ -86,6 +86,18 @@ class RecordingOpener {
   QString turn_;
 };
 
+// Where two transcripts part, for a failure message short enough to read.
+std::string FirstDifference(const QStringList& given, const QStringList& expected) {
+  qsizetype at = 0;
+  while (at < given.size() && at < expected.size() && given[at] == expected[at]) ++at;
+  return QStringLiteral("entry %1 of %2/%3: \"%4\" instead of \"%5\"")
+      .arg(at)
+      .arg(given.size())
+      .arg(expected.size())
+      .arg(given.value(at), expected.value(at))
+      .toStdString();
+}
+
 struct Outcome {
   QStringList transcript;  // the port's and the sink's operations, in their order
   std::vector<ErrorReport> reports;
@@ -201,9 +213,11 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
     ASSERT_FALSE(expected.rows.empty()) << c.name;
     for (const int threads : {2, 4}) {
       const Outcome threaded = run(c, threads);
-      EXPECT_EQ(threaded.transcript, expected.transcript) << c.name << ", threads " << threads;
+      EXPECT_TRUE(threaded.transcript == expected.transcript)
+          << c.name << ", threads " << threads << "\n"
+          << FirstDifference(threaded.transcript, expected.transcript);
       EXPECT_EQ(threaded.reports, expected.reports) << c.name << ", threads " << threads;
-      EXPECT_EQ(threaded.rows, expected.rows) << c.name << ", threads " << threads;
+      EXPECT_TRUE(threaded.rows == expected.rows) << c.name << ", threads " << threads;
       EXPECT_TRUE(threaded.searchedAhead) << c.name << ", threads " << threads;
     }
   }
