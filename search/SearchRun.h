@@ -23,7 +23,6 @@ inline constexpr int UnreadableFileLine = 142;
 
 class FileText;
 class ErrorTrap;
-class AheadPlan;
 
 // The threads a run searches on. Beyond the run's own, workers read and search the files after the
 // current one, and the run takes their rows at each file's turn.
@@ -66,7 +65,6 @@ class SearchRun {
   struct CurrentFile;
 
   void requestStop(ErrorTrap& trap);
-  void readFile(ErrorTrap& trap, CurrentFile& file, int position, AheadPlan* plan);
   void openText(CurrentFile& file);
   void searchFile(ErrorTrap& trap, CurrentFile& file);
   // Each returns the failure that ended the reading part-way, if any.
