@@ -251,12 +251,15 @@ TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
   const ChunkView chunks[] = {ChunkView::fromSingleByte(bytes), ChunkView::fromUtf16(units)};
   AheadRows rows;
   QStringList expected;
-  for (const ChunkView& chunk : chunks) {
-    for (const qsizetype position : {1, 16, 21, 36}) {
-      const SnippetRef snippet = LocateSnippet(chunk.size(), position, 3);
-      rows.add(chunk, snippet);
-      expected << RenderSnippet(chunk, snippet) + u'|' +
-                      chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
+  // Enough rows to fill several blocks of characters of either kind.
+  for (int round = 0; round < 2000; ++round) {
+    for (const ChunkView& chunk : chunks) {
+      for (const qsizetype position : {1, 16, 21, 36}) {
+        const SnippetRef snippet = LocateSnippet(chunk.size(), position, 3);
+        rows.add(chunk, snippet);
+        expected << RenderSnippet(chunk, snippet) + u'|' +
+                        chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
+      }
     }
   }
   QStringList given;
