@@ -119,7 +119,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   FileListModel fileList_;
   ResultsTableModel results_;
   ResultsTableRows resultRows_{results_, services_.runFrameMs};
-  SearchRun searchRun_{*this, resultRows_};
+  SearchRun searchRun_{*this, resultRows_, SearchThreads::everyCore()};
   FileListReorder reorder_{fileList_};
   Pointer pointer_ = Pointer::Default;
   int yieldingWork_ = 0;  // handlers running that serve the window as they go

@@ -5,11 +5,21 @@
 #include <QFile>
 
 namespace ferrowend::cli {
+namespace {
+
+std::optional<int> threadCount(const QString& text) {
+  bool ok = false;
+  const int count = text.toInt(&ok, 10);
+  if (!ok || count < 1) return std::nullopt;
+  return count;
+}
+
+}  // namespace
 
 QString UsageText() {
   return QStringLiteral(
       "Usage: ferrowend-search [-i] (-t TERM | -T LISTFILE...) [--all-files] [--files-from LIST...]\n"
-      "                        [-o OUT] [FILE|FOLDER...]\n"
+      "                        [-o OUT] [-j N] [FILE|FOLDER...]\n"
       "Searches every FILE for TERM, or for every term of the list files, and prints one row per\n"
       "occurrence: the path and a 30-character snippet around it. A FOLDER stands, in its place, for\n"
       "the files of its tree whose names end in .html (any case), folder by folder, breadth first, in\n"
@@ -25,6 +35,8 @@ QString UsageText() {
       "                     may be repeated)\n"
       "  -o OUT             write the rows to OUT, replaced whole when the search ends (a device or\n"
       "                     FIFO is written into); OUT may not be one of the input files\n"
+      "  -j N, --threads N  search on N threads (default: one per core); the rows come out in the\n"
+      "                     same order whatever N is\n"
       "  --help             show this help\n"
       "  --version          show the version\n"
       "\n"
@@ -60,6 +72,21 @@ std::variant<Options, UsageError> ParseCommandLine(const QList<QByteArray>& argu
       options.ignoreCase = true;
     } else if (argument == u"--all-files") {
       options.allFiles = true;
+    } else if (argument == u"-j" || argument == u"--threads" || argument.startsWith(u"-j")) {
+      const bool joined = argument.size() > 2 && !argument.startsWith(u"--");
+      const QString option = joined ? QStringLiteral("-j") : argument;
+      std::optional<QString> given;
+      if (joined) {
+        given = argument.mid(2);
+      } else if (const std::optional<QByteArray> next = value()) {
+        given = QFile::decodeName(*next);
+      }
+      if (!given) return UsageError{u"option " + option + u" needs an argument"};
+      options.threads = threadCount(*given);
+      if (!options.threads) {
+        return UsageError{u"option " + option + u" needs a number of threads from 1 up, not \"" + *given +
+                          u'"'};
+      }
     } else if (argument == u"-t" || argument == u"-T" || argument == u"-o" || argument == u"--files-from") {
       const std::optional<QByteArray> given = value();
       if (!given) return UsageError{u"option " + argument + u" needs an argument"};

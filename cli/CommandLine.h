@@ -18,6 +18,7 @@ struct Options {
   std::optional<QString> output;
   bool allFiles = false;  // a folder argument stands for every file of its tree, not only .html files
   QStringList files;
+  std::optional<int> threads;  // -j; every core when not given
   bool help = false;
   bool version = false;
 };

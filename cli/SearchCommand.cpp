@@ -174,7 +174,9 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
 
   ResultsTextWriter writer(rows);
   TerminalPort port(std::move(search), writer, streams.messages, streams.messagesOnTerminal);
-  SearchRun(port, writer).press();
+  SearchThreads threads = SearchThreads::everyCore();
+  if (options.threads) threads.count = *options.threads;
+  SearchRun(port, writer, threads).press();
 
   const QString outputName = options.output.value_or(QStringLiteral("standard output"));
   bool outputFailed = !writer.flush();

@@ -2,11 +2,15 @@
 
 #include "platform/ErrorTrap.h"
 #include "platform/Failure.h"
+#include "search/AheadPlan.h"
 #include "search/FileName.h"
 #include "search/FileText.h"
 #include "search/Searcher.h"
 #include "search/TermListFile.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -17,19 +21,33 @@ QString text(const char16_t* literal) {
   return QString::fromUtf16(literal);
 }
 
-// Reading a file: a failure names the file, since the report alone must tell which one it was.
-template <class Reading>
-void readFile(const QString& path, Reading&& reading) {
-  try {
-    std::forward<Reading>(reading)();
-  } catch (const Failure& failure) {
-    throw Failure(path + u": " + failure.description(), failure.number());
-  } catch (const std::exception& error) {
-    throw Failure(path + u": " + QString::fromLocal8Bit(error.what()));
-  }
+}  // namespace
+
+SearchThreads SearchThreads::everyCore() {
+  return SearchThreads{std::max(QThread::idealThreadCount(), 1)};
 }
 
-}  // namespace
+// The file at its turn: its text read here, or the rows found ahead for it (the text is then read only
+// for a term the work ahead did not search for), or neither when it cannot be read. Also what the run
+// read for it, which the work ahead is checked against.
+struct SearchRun::CurrentFile {
+  QString path;
+  FileText::Reading reading = FileText::Reading::Whole;
+  std::optional<FileText> text;
+  std::optional<AheadResult> ahead;
+  std::shared_ptr<const AheadQuery> aheadQuery;
+  bool rowsGiven = false;  // rows of this file have gone to the sink
+
+  std::optional<bool> setMode;
+  QStringList terms;
+  std::optional<bool> ignoreCase;
+
+  bool readable() const { return text || ahead; }
+  std::optional<AheadQuery> observed() const {
+    if (!setMode || (!terms.isEmpty() && !ignoreCase)) return std::nullopt;
+    return AheadQuery{*setMode, ignoreCase.value_or(false), terms};
+  }
+};
 
 void SearchRun::press() {
   ErrorTrap trap(FormLocation("PushButton7_Click"), port_);
@@ -56,37 +74,53 @@ void SearchRun::press() {
   int count = 0;
   trap.line(128, [&] { count = port_.fileCount(); });
 
+  // Local to this press: a press made during a yield never shares the work ahead of the run it stops.
+  std::optional<AheadPlan> plan;
+  if (threads_.count > 1 && count > 1) {
+    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}) - 1, threads_.aheadBudget, open_);
+  }
   for (int i = 1; i <= count; ++i) {
     if (trap.test(130, [&] { return stopRequested_; })) break;
-    std::optional<QString> path;
+    CurrentFile file;
+    bool hasPath = false;
     trap.line(132, [&] {
-      if (i <= port_.fileCount()) path = port_.fileEntry(i);
-      if (path) rows_.beginFile(*path);
+      if (i <= port_.fileCount()) {
+        file.path = port_.fileEntry(i);
+        hasPath = true;
+      }
+      if (hasPath) rows_.beginFile(file.path);
     });
     // A position that no longer exists (entries removed during the run) is skipped.
-    if (!path) continue;
+    if (!hasPath) {
+      if (plan) plan->afterFile(port_, i, count, false, std::nullopt);
+      continue;
+    }
     trap.line(134, [&] { port_.setProgressValue(static_cast<double>(i) / port_.fileCount() * 100.0); });
-    trap.line(136, [&] { port_.setProgressText(u"Processing: " + GetFileNameFromPath(*path)); });
+    trap.line(136, [&] { port_.setProgressText(u"Processing: " + GetFileNameFromPath(file.path)); });
     trap.line(138, [&] { port_.processPendingEvents(); });
     trap.line(140, [&] { port_.setPointer(Pointer::Busy); });
-    // An unreadable file is reported here and adds no rows. One term reads the file as it searches;
-    // several terms search the same text once each, so it is read whole.
-    std::optional<FileText> fileText;
+    bool jobFound = false;
     trap.line(UnreadableFileLine, [&] {
-      const FileText::Reading reading = port_.optionValue(SearchOption::SearchForThis)
-                                            ? FileText::Reading::Streamed
-                                            : FileText::Reading::Whole;
-      readFile(*path, [&] {
-        if (open_) {
-          // Opened again when a streamed reading needs a second one, as a file on disk is.
-          fileText.emplace(FileText::Opener([this, entry = *path] { return open_(entry); }), reading);
-        } else {
-          fileText.emplace(*path, reading);
+      file.reading = port_.optionValue(SearchOption::SearchForThis) ? FileText::Reading::Streamed
+                                                                    : FileText::Reading::Whole;
+      if (plan) {
+        SearchAhead::Taken taken = plan->ahead().take(i, file.path, file.reading == FileText::Reading::Whole);
+        jobFound = taken.kind != SearchAhead::Taken::Kind::None;
+        if (taken.kind == SearchAhead::Taken::Kind::Finished && !taken.result.gaveUp) {
+          // The file cannot be read whatever it is searched for: reported as the reading here reports it.
+          if (taken.result.openFailure) std::rethrow_exception(taken.result.openFailure);
+          file.ahead = std::move(taken.result);
+          file.aheadQuery = std::move(taken.query);
+          return;
         }
-      });
+      }
+      openText(file);
     });
-    searchFile(trap, *path, fileText ? &*fileText : nullptr);
+    searchFile(trap, file);
+    if (plan) plan->afterFile(port_, i, count, jobFound, file.observed());
   }
+  // Nothing searched ahead outlives the run.
+  plan.reset();
 
   trap.line(212, [&] { port_.setPointer(Pointer::Default); });
   trap.line(214, [&] { port_.setProgressValue(0); });
@@ -105,23 +139,39 @@ void SearchRun::requestStop(ErrorTrap& trap) {
   trap.line(112, [&] { port_.setStartCaption(text(StartSearchingCaption)); });
 }
 
-void SearchRun::searchFile(ErrorTrap& trap, const QString& path, FileText* fileText) {
+// One term reads the file as it searches; several terms search the same text once each, so it is read
+// whole. Throws the failure, naming the file, when it cannot be opened or read.
+void SearchRun::openText(CurrentFile& file) {
+  ReadNamingFile(file.path, [&] {
+    if (open_) {
+      // Opened again when a streamed reading needs a second one, as a file on disk is.
+      file.text.emplace(FileText::Opener([this, entry = file.path] { return open_(entry); }), file.reading);
+    } else {
+      file.text.emplace(file.path, file.reading);
+    }
+  });
+}
+
+void SearchRun::searchFile(ErrorTrap& trap, CurrentFile& file) {
   static constexpr SearchLines SingleTermLines{146, 154, 156, 160};
   static constexpr SearchLines SetLines{180, 188, 190, 194};
 
   std::exception_ptr readFailure;
   if (trap.test(144, [&] { return port_.optionValue(SearchOption::SearchForThis); })) {
+    file.setMode = false;
     QString term;
     trap.line(148, [&] { term = port_.termText(); });
-    if (fileText) readFailure = searchTerm(trap, path, *fileText, 0, term, SingleTermLines);
+    file.terms = {term};
+    if (file.readable()) readFailure = searchSlot(trap, file, 0, term, SingleTermLines);
   } else if (trap.test(174, [&] { return port_.optionValue(SearchOption::SearchForMultiple); })) {
+    file.setMode = true;
     int entries = 0;
     trap.line(176, [&] { entries = port_.setCount(); });
     for (int k = 0; k < entries && !readFailure; ++k) {
       QString term;
       trap.line(178, [&] { term = port_.setEntry(k); });
-      if (fileText)
-        readFailure = searchTerm(trap, path, *fileText, static_cast<std::size_t>(k), term, SetLines);
+      file.terms.append(term);
+      if (file.readable()) readFailure = searchSlot(trap, file, static_cast<std::size_t>(k), term, SetLines);
     }
   }
   // A file read part-way is a file that cannot be read: reported where it is read, and none of its rows
@@ -135,10 +185,53 @@ void SearchRun::searchFile(ErrorTrap& trap, const QString& path, FileText* fileT
   trap.line(210, [&] { rows_.commit(); });
 }
 
-std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, FileText& fileText,
-                                         std::size_t slot, const QString& term, const SearchLines& lines) {
+std::exception_ptr SearchRun::searchSlot(ErrorTrap& trap, CurrentFile& file, std::size_t slot,
+                                         const QString& term, const SearchLines& lines) {
   bool ignoreCase = false;
   trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(SearchOption::IgnoreCase); });
+  file.ignoreCase = ignoreCase;
+  // The rows found ahead stand only for the very term, case and mode the run has just read.
+  if (file.ahead) {
+    const AheadQuery& query = *file.aheadQuery;
+    if (query.setMode == *file.setMode && query.ignoreCase == ignoreCase &&
+        slot < file.ahead->slotEnds.size() && query.terms[static_cast<qsizetype>(slot)] == term) {
+      return replayAhead(trap, file, slot, lines);
+    }
+  }
+  if (!file.text) {
+    std::exception_ptr openFailure;
+    try {
+      openText(file);
+    } catch (...) {
+      openFailure = std::current_exception();
+    }
+    if (openFailure) {
+      file.ahead.reset();
+      // Rows of this file already given make it a file read part-way; otherwise it is reported as
+      // unreadable, as if it had been opened at its turn.
+      if (file.rowsGiven) return openFailure;
+      trap.line(UnreadableFileLine, [&] { std::rethrow_exception(openFailure); });
+      return nullptr;
+    }
+  }
+  file.rowsGiven = true;
+  return searchTerm(trap, file.path, *file.text, slot, term, ignoreCase, lines);
+}
+
+std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, CurrentFile& file, std::size_t slot,
+                                          const SearchLines& lines) {
+  const AheadResult& ahead = *file.ahead;
+  const std::size_t from = slot == 0 ? 0 : ahead.slotEnds[slot - 1];
+  ahead.rows.replay(from, ahead.slotEnds[slot], [&](const ChunkView& chunk, const SnippetRef& snippet) {
+    trap.line(lines.appendRow, [&] { rows_.append(chunk, snippet); });
+  });
+  file.rowsGiven = file.rowsGiven || ahead.slotEnds[slot] > from;
+  return slot + 1 == ahead.slotEnds.size() ? ahead.readFailure : nullptr;
+}
+
+std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, FileText& fileText,
+                                         std::size_t slot, const QString& term, bool ignoreCase,
+                                         const SearchLines& lines) {
   const Searcher& searcher = searchers_.searcher(slot, term, ignoreCase);
   const int searchLine = ignoreCase ? lines.ignoreCaseSearch : lines.exactSearch;
   // Every statement inside the chunk loop has its own trap line, so what leaves the loop is a failure
@@ -151,14 +244,14 @@ std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, F
       });
     });
   };
-  std::exception_ptr readFailure;
   // A file served as UTF-8 that proves not to be UTF-8 further on is served again from its start.
   const FileText::Restart restart = [&] {
     rows_.discard();
     rows_.beginFile(path);
   };
+  std::exception_ptr readFailure;
   try {
-    readFile(path, [&] { fileText.forEachChunk(visitChunk, restart); });
+    ReadNamingFile(path, [&] { fileText.forEachChunk(visitChunk, restart); });
   } catch (...) {
     readFailure = std::current_exception();
   }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/ByteSource.h"
+#include "search/FileReading.h"
 #include "search/RowSink.h"
 #include "search/SearchPort.h"
 #include "search/SearcherCache.h"
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,15 +24,31 @@ inline constexpr int UnreadableFileLine = 142;
 class FileText;
 class ErrorTrap;
 
+// The threads a run searches on. Beyond the run's own, workers read and search the files after the
+// current one, and the run takes their rows at each file's turn.
+struct SearchThreads {
+  static constexpr std::size_t DefaultAheadBudget = std::size_t{64} << 20;
+
+  // More threads than this would only hold memory.
+  static constexpr int Most = 256;
+
+  int count = 1;  // 1: the run's own thread alone
+  // Memory the rows found ahead may hold in all.
+  std::size_t aheadBudget = DefaultAheadBudget;
+
+  // One thread per core.
+  static SearchThreads everyCore();
+};
+
 // The Start/Stop button. A press while a run is going (delivered at the run's yield) is a stop request;
 // the run notices it before its next file, after the current file's rows are in.
 class SearchRun {
  public:
-  // Opens a file of the list for reading; the default opens the file on disk.
-  using FileOpener = std::function<std::unique_ptr<ByteSource>(const QString& path)>;
+  using FileOpener = ferrowend::FileOpener;
 
-  SearchRun(SearchPort& port, RowSink& rows, FileOpener open = {})
-      : port_(port), rows_(rows), open_(std::move(open)) {}
+  SearchRun(SearchPort& port, RowSink& rows, FileOpener open = {}, SearchThreads threads = {})
+      : port_(port), rows_(rows), open_(std::move(open)), threads_(threads) {}
+  SearchRun(SearchPort& port, RowSink& rows, SearchThreads threads) : SearchRun(port, rows, {}, threads) {}
 
   void press();
   bool stopRequested() const { return stopRequested_; }
@@ -45,15 +62,23 @@ class SearchRun {
     int appendRow;
   };
 
+  struct CurrentFile;
+
   void requestStop(ErrorTrap& trap);
-  void searchFile(ErrorTrap& trap, const QString& path, FileText* text);
-  // Returns the failure that ended the reading part-way, if any.
+  void openText(CurrentFile& file);
+  void searchFile(ErrorTrap& trap, CurrentFile& file);
+  // Each returns the failure that ended the reading part-way, if any.
+  std::exception_ptr searchSlot(ErrorTrap& trap, CurrentFile& file, std::size_t slot, const QString& term,
+                                const SearchLines& lines);
+  std::exception_ptr replayAhead(ErrorTrap& trap, CurrentFile& file, std::size_t slot,
+                                 const SearchLines& lines);
   std::exception_ptr searchTerm(ErrorTrap& trap, const QString& path, FileText& text, std::size_t slot,
-                                const QString& term, const SearchLines& lines);
+                                const QString& term, bool ignoreCase, const SearchLines& lines);
 
   SearchPort& port_;
   RowSink& rows_;
   FileOpener open_;
+  SearchThreads threads_;
   bool stopRequested_ = false;
   // Built for the run's first file and reused while the term and the case stay as they were.
   SearcherCache searchers_;

@@ -61,6 +61,27 @@ TEST(ParseCommandLine, EveryFilesFromIsKeptInOrder) {
   EXPECT_EQ(std::get<Options>(parsed).filesFrom, (QStringList{u"one"_s, u"-"_s, u"two"_s}));
 }
 
+TEST(ParseCommandLine, ThreadCountInEverySpelling) {
+  const struct {
+    QStringList arguments;
+    std::optional<int> threads;
+  } cases[] = {
+      {{u"-t"_s, u"a"_s}, std::nullopt},
+      {{u"-t"_s, u"a"_s, u"-j"_s, u"1"_s}, 1},
+      {{u"-t"_s, u"a"_s, u"-j4"_s}, 4},
+      {{u"--threads"_s, u"12"_s, u"-t"_s, u"a"_s, u"f"_s}, 12},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Parse(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << c.arguments.join(u' ').toStdString();
+    EXPECT_EQ(std::get<Options>(parsed).threads, c.threads) << c.arguments.join(u' ').toStdString();
+  }
+  // A file named like a count after -j is a file.
+  const auto parsed = Parse({u"-t"_s, u"a"_s, u"-j"_s, u"2"_s, u"3"_s});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  EXPECT_EQ(std::get<Options>(parsed).files, QStringList{u"3"_s});
+}
+
 TEST(ParseCommandLine, UsageErrors) {
   const struct {
     QStringList arguments;
@@ -72,6 +93,13 @@ TEST(ParseCommandLine, UsageErrors) {
       {{u"-t"_s, u"a"_s, u"-o"_s}, u"option -o needs an argument"_s},
       {{u"-x"_s, u"-t"_s, u"a"_s}, u"unknown option -x"_s},
       {{u"-t"_s, u"a"_s, u"-t"_s, u"b"_s}, u"-t may be given once"_s},
+      {{u"-t"_s, u"a"_s, u"-j"_s}, u"option -j needs an argument"_s},
+      {{u"-t"_s, u"a"_s, u"-j"_s, u"0"_s}, u"option -j needs a number of threads from 1 up, not \"0\""_s},
+      {{u"-t"_s, u"a"_s, u"-j-2"_s}, u"option -j needs a number of threads from 1 up, not \"-2\""_s},
+      {{u"-t"_s, u"a"_s, u"--threads"_s, u"four"_s},
+       u"option --threads needs a number of threads from 1 up, not \"four\""_s},
+      {{u"-t"_s, u"a"_s, u"--threads"_s, u"2.5"_s},
+       u"option --threads needs a number of threads from 1 up, not \"2.5\""_s},
   };
   for (const auto& c : cases) {
     const auto parsed = Parse(c.arguments);

@@ -281,5 +281,42 @@ TEST(SearchProgram, FolderArgumentThatCannotBeReadIsReportedLikeAFileButItsSubfo
   QFile::setPermissions(open + u"/shut"_s, everyone);
 }
 
+// Files searched ahead on other threads must give the rows, messages and status of one thread.
+TEST(SearchProgram, RowsOnFourThreadsAreByteForByteTheRowsOnOne) {
+  testing::TempFiles files;
+  const QByteArray page = "<table><tr><td>Lorem</td><TD>lorem ipsum</TD></tr></table>\r\n";
+  for (int i = 0; i < 120; ++i) {
+    files.write(u"site/d%1/p%2.html"_s.arg(i % 7).arg(i), page.repeated(1 + (i * 37) % 400));
+  }
+  files.write(u"site/big.html"_s, QByteArray("lorem <td>").repeated(40000));
+  const QString missing = files.path(u"missing.html"_s);
+  for (const QStringList& search :
+       {QStringList{u"-t"_s, u"<td"_s}, QStringList{u"-i"_s, u"-t"_s, u"lorem"_s}}) {
+    const QStringList arguments = search + QStringList{files.path(u"site"_s), missing};
+    const Outcome one = RunProgram(QStringList{u"-j"_s, u"1"_s} + arguments);
+    ASSERT_EQ(one.status, 2);
+    EXPECT_GT(one.rows.count('\n'), 40000);
+    EXPECT_EQ(one.messages, Say(missing, "No such file or directory"));
+    // Four threads, and the default of one per core.
+    for (const QStringList& threads : {QStringList{u"-j4"_s}, QStringList{}}) {
+      const Outcome many = RunProgram(threads + arguments);
+      EXPECT_EQ(many.status, one.status) << threads.join(u' ').toStdString();
+      EXPECT_TRUE(many.rows == one.rows) << threads.join(u' ').toStdString();
+      EXPECT_EQ(many.messages, one.messages) << threads.join(u' ').toStdString();
+    }
+  }
+}
+
+TEST(SearchProgram, ThreadCountThatIsNotANumberFromOneUpIsAUsageError) {
+  for (const char* count : {"0", "-1", "many"}) {
+    const Outcome outcome = RunProgram({u"-j"_s, QString::fromLatin1(count), u"-t"_s, u"a"_s, u"x.html"_s});
+    EXPECT_EQ(outcome.status, 2) << count;
+    EXPECT_TRUE(outcome.rows.isEmpty()) << count;
+    const QByteArray expected = "ferrowend-search: option -j needs a number of threads from 1 up, not \"" +
+                                QByteArray(count) + "\"\nUsage: ";
+    EXPECT_TRUE(outcome.messages.startsWith(expected)) << outcome.messages.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace ferrowend::cli

@@ -1,0 +1,109 @@
+#include "search/AheadJob.h"
+
+#include "platform/FileReader.h"
+#include "search/FileText.h"
+#include "search/Searcher.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace ferrowend {
+namespace {
+
+// Thrown past the reading's own failures when the job stops: cancelled or over its memory.
+struct GiveUp {};
+
+// The bytes of a file read ahead, in pieces small enough that a stop is noticed soon, counted against
+// what the job may hold when the file is read whole.
+class WatchedSource : public ByteSource {
+ public:
+  static constexpr std::size_t Piece = std::size_t{1} << 20;
+
+  WatchedSource(std::unique_ptr<ByteSource> inner, const AheadLimits& limits, std::size_t& counted,
+                std::size_t limit)
+      : inner_(std::move(inner)), limits_(limits), counted_(counted), limit_(limit) {}
+
+  std::size_t read(char* into, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      if (limits_.cancelled()) throw GiveUp{};
+      const std::size_t want = std::min(Piece, size - done);
+      const std::size_t got = inner_->read(into + done, want);
+      done += got;
+      counted_ += got;
+      if (counted_ > limit_) throw GiveUp{};
+      if (got < want) break;
+    }
+    return done;
+  }
+  std::size_t sizeHint() const override { return inner_->sizeHint(); }
+  void skip(std::size_t size) override { inner_->skip(size); }
+
+ private:
+  std::unique_ptr<ByteSource> inner_;
+  const AheadLimits& limits_;
+  std::size_t& counted_;
+  std::size_t limit_;
+};
+
+}  // namespace
+
+AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const FileOpener& open,
+                            SearcherCache& searchers, const AheadLimits& limits) {
+  AheadResult result;
+  const FileText::Reading reading = query.setMode ? FileText::Reading::Whole : FileText::Reading::Streamed;
+  // A streamed file holds a buffer whatever its size; a file read whole holds all its bytes.
+  std::size_t textBytes = 0;
+  const std::size_t textLimit =
+      reading == FileText::Reading::Whole ? limits.memory : std::numeric_limits<std::size_t>::max();
+  const auto opened = [&] {
+    std::unique_ptr<ByteSource> source = open ? open(path) : std::make_unique<FileReader>(path);
+    // Known too big before a byte is read: left for the run.
+    if (source->sizeHint() > textLimit) throw GiveUp{};
+    return std::make_unique<WatchedSource>(std::move(source), limits, textBytes, textLimit);
+  };
+  try {
+    std::optional<FileText> text;
+    try {
+      ReadNamingFile(path, [&] { text.emplace(FileText::Opener(opened), reading); });
+    } catch (const Failure&) {
+      result.openFailure = std::current_exception();
+      return result;
+    }
+    const std::size_t heldText = reading == FileText::Reading::Whole ? textBytes : 0;
+    for (qsizetype k = 0; k < query.terms.size(); ++k) {
+      const QString& term = query.terms[k];
+      const Searcher& searcher = searchers.searcher(static_cast<std::size_t>(k), term, query.ignoreCase);
+      try {
+        ReadNamingFile(path, [&] {
+          text->forEachChunk(
+              [&](const ChunkView& chunk) {
+                if (limits.cancelled()) throw GiveUp{};
+                searcher.forEachMatch(chunk, [&](qsizetype position) {
+                  result.rows.add(chunk, LocateSnippet(chunk.size(), position, term.size()));
+                });
+                if (heldText + result.rows.heldBytes() > limits.memory) throw GiveUp{};
+              },
+              [&] {
+                // Served as UTF-8 until it proved not to be: only a streamed file, which has a single term,
+                // is served again, so every row held is this term's.
+                result.rows = AheadRows();
+              });
+        });
+      } catch (const Failure&) {
+        result.readFailure = std::current_exception();
+      }
+      result.slotEnds.push_back(result.rows.size());
+      if (result.readFailure) break;
+    }
+  } catch (...) {
+    // Stopped, over its memory, or anything else: the run searches the file itself.
+    result = AheadResult();
+    result.gaveUp = true;
+  }
+  return result;
+}
+
+}  // namespace ferrowend

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "search/AheadRows.h"
+#include "search/FileReading.h"
+#include "search/SearcherCache.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace ferrowend {
+
+// What files ahead are searched for: the mode, the case option and the term or the set's entries, as
+// the run read them for an earlier file.
+struct AheadQuery {
+  bool setMode = false;
+  bool ignoreCase = false;
+  QStringList terms;  // the single term, or the set's entries in list order
+  bool operator==(const AheadQuery&) const = default;
+};
+
+// One file searched ahead, term by term as the run would search it (slot 0 the single term, slot k the
+// set's entry k), or given up, for the run to search the file itself.
+struct AheadResult {
+  bool gaveUp = false;  // stopped, dropped, or over its share of memory
+  AheadRows rows;
+  // The rows of slot k end at slotEnds[k]; a slot ended by a failure of the reading is the last one.
+  std::vector<std::size_t> slotEnds;
+  std::exception_ptr openFailure;  // the file could not be opened (or read whole): no slot was searched
+  std::exception_ptr readFailure;  // ended the last slot part-way
+};
+
+struct AheadLimits {
+  // Memory the job may hold: its rows, and the file's text when it is read whole.
+  std::size_t memory;
+  // Tested before each chunk and each piece read.
+  std::function<bool()> cancelled;
+};
+
+// Reads and searches one file, off the run's thread, the way the run does: one term streamed, a set's
+// entries over the text read whole. Failures of the reading carry the file's name as the run reports them.
+AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const FileOpener& open,
+                            SearcherCache& searchers, const AheadLimits& limits);
+
+}  // namespace ferrowend

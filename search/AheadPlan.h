@@ -1,0 +1,29 @@
+#pragma once
+
+#include "search/SearchAhead.h"
+#include "search/SearchPort.h"
+
+#include <memory>
+#include <optional>
+
+namespace ferrowend {
+
+// The run's side of searching ahead: which positions are queued, and for what. The run tells it, after
+// each file, what it read for that file and whether the file's job was the one it found; a changed list
+// or query drops the work ahead, which is queued afresh from the next position.
+class AheadPlan {
+ public:
+  AheadPlan(int workers, std::size_t budget, FileOpener open) : ahead_(workers, budget, std::move(open)) {}
+
+  SearchAhead& ahead() { return ahead_; }
+  // `observed`: the mode, case and terms read for the file at `position`, when the run read them all.
+  void afterFile(SearchPort& port, int position, int count, bool jobFound,
+                 const std::optional<AheadQuery>& observed);
+
+ private:
+  SearchAhead ahead_;
+  std::shared_ptr<const AheadQuery> query_;
+  int next_ = 0;  // the first position not queued yet
+};
+
+}  // namespace ferrowend

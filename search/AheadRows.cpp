@@ -1,0 +1,58 @@
+#include "search/AheadRows.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ferrowend {
+namespace {
+
+template <class Field>
+Field narrow(qsizetype value) {
+  return static_cast<Field>(std::clamp<qsizetype>(value, 0, std::numeric_limits<Field>::max()));
+}
+
+}  // namespace
+
+template <class Text>
+Text& AheadRows::blockFor(std::vector<Text>& blocks, std::size_t length) {
+  if (blocks.empty() || blocks.back().size() + length > blocks.back().capacity()) {
+    blocks.emplace_back().reserve(std::max(BlockSize, length));
+  }
+  return blocks.back();
+}
+
+void AheadRows::add(const ChunkView& chunk, const SnippetRef& snippet) {
+  Row row{};
+  row.leadingDots = snippet.leadingDots;
+  row.wide = !chunk.isSingleByte();
+  const auto wanted = static_cast<std::size_t>(std::min<qsizetype>(snippet.length, UINT16_MAX));
+  qsizetype length = 0;
+  if (row.wide) {
+    std::u16string& block = blockFor(unitBlocks_, wanted);
+    row.block = static_cast<std::uint32_t>(unitBlocks_.size() - 1);
+    row.offset = static_cast<std::uint16_t>(block.size());
+    block.resize(block.size() + wanted);
+    char16_t* const start = block.data() + row.offset;
+    SnippetRef kept = snippet;
+    kept.length = static_cast<qsizetype>(wanted);
+    length = RenderSnippetCharacters(start, chunk, kept) - start;
+    block.resize(row.offset + static_cast<std::size_t>(length));
+  } else {
+    std::string& block = blockFor(byteBlocks_, wanted);
+    row.block = static_cast<std::uint32_t>(byteBlocks_.size() - 1);
+    row.offset = static_cast<std::uint16_t>(block.size());
+    length = static_cast<qsizetype>(wanted);
+    block.append(chunk.bytes().substr(static_cast<std::size_t>(snippet.start), wanted));
+  }
+  row.length = narrow<std::uint16_t>(length);
+  row.matchStart = narrow<std::uint8_t>(std::min(snippet.matchStart, length));
+  row.matchLength = narrow<std::uint8_t>(std::min(snippet.matchLength, length - row.matchStart));
+  rows_.push_back(row);
+}
+
+std::size_t AheadRows::heldBytes() const {
+  return rows_.size() * sizeof(Row) + byteBlocks_.size() * BlockSize +
+         unitBlocks_.size() * BlockSize * sizeof(char16_t);
+}
+
+}  // namespace ferrowend

@@ -1,0 +1,301 @@
+#include "search/SearchRun.h"
+
+#include "TempFiles.h"
+#include "fakes/FakeRowSink.h"
+#include "fakes/FakeSearchPort.h"
+#include "platform/Failure.h"
+#include "platform/FileReader.h"
+#include "search/AheadRows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace ferrowend {
+namespace {
+using namespace Qt::Literals::StringLiterals;
+using testing::FakeRowSink;
+using testing::FakeSearchPort;
+
+// Bytes whose reading fails at the read that would pass `failAfter` bytes.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(QByteArray bytes, std::size_t failAfter) : bytes_(std::move(bytes)), failAfter_(failAfter) {}
+  std::size_t read(char* into, std::size_t size) override {
+    if (at_ + size > failAfter_) throw Failure(u"Input/output error"_s);
+    const std::size_t got = std::min(size, std::size_t(bytes_.size()) - at_);
+    std::memcpy(into, bytes_.constData() + at_, got);
+    at_ += got;
+    return got;
+  }
+  std::size_t sizeHint() const override { return std::size_t(bytes_.size()); }
+
+ private:
+  QByteArray bytes_;
+  std::size_t failAfter_;
+  std::size_t at_ = 0;
+};
+
+// Opens the files on disk, but one that fails part-way; notes which files were opened ahead of their
+// turn (by a worker, or by the run's thread while it waits for a worker), so that a test can make sure
+// a file was searched ahead.
+class RecordingOpener {
+ public:
+  RecordingOpener(QString failing, QByteArray failingBytes)
+      : failing_(std::move(failing)), failingBytes_(std::move(failingBytes)) {}
+
+  std::unique_ptr<ByteSource> open(const QString& path) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (std::this_thread::get_id() != runThread_ || path != turn_) {
+        openedAhead_.insert(path);
+        opened_.notify_all();
+      }
+    }
+    if (path == failing_) return std::make_unique<FailingSource>(failingBytes_, 4 * 65536);
+    return std::make_unique<FileReader>(path);
+  }
+  void setTurn(const QString& path) {
+    const std::lock_guard lock(mutex_);
+    turn_ = path;
+  }
+  // Waits until the file was opened ahead (or a while has passed: the run is right either way).
+  void waitUntilOpenedAhead(const QString& path) {
+    std::unique_lock lock(mutex_);
+    opened_.wait_for(lock, std::chrono::seconds(5), [&] { return openedAhead_.contains(path); });
+  }
+  bool anyOpenedAhead() {
+    const std::lock_guard lock(mutex_);
+    return !openedAhead_.empty();
+  }
+
+ private:
+  const std::thread::id runThread_ = std::this_thread::get_id();
+  QString failing_;
+  QByteArray failingBytes_;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  std::set<QString> openedAhead_;
+  QString turn_;
+};
+
+// Where two transcripts part, for a failure message short enough to read.
+std::string FirstDifference(const QStringList& given, const QStringList& expected) {
+  qsizetype at = 0;
+  while (at < given.size() && at < expected.size() && given[at] == expected[at]) ++at;
+  return QStringLiteral("entry %1 of %2/%3: \"%4\" instead of \"%5\"")
+      .arg(at)
+      .arg(given.size())
+      .arg(expected.size())
+      .arg(given.value(at), expected.value(at))
+      .toStdString();
+}
+
+struct Outcome {
+  QStringList transcript;  // the port's and the sink's operations, in their order
+  std::vector<ErrorReport> reports;
+  std::vector<ResultRow> rows;
+  bool searchedAhead = false;
+};
+
+struct RunCase {
+  const char* name;
+  std::function<void(FakeSearchPort&)> setUp;
+  // A user's action during the yield of file `yield`; returns whether it did anything.
+  std::function<bool(FakeSearchPort&, SearchRun&, int yield)> atYield;
+  std::size_t budget = SearchThreads::DefaultAheadBudget;
+};
+
+class SearchAheadTest : public ::testing::Test {
+ protected:
+  testing::TempFiles files;
+  QStringList paths;
+  QString failing = files.path(u"failing.html"_s);
+  QByteArray failingBytes = QByteArray("hit ").repeated(300000);
+
+  void SetUp() override {
+    const QByteArray page = "<table><tr><td>Hit</td><td>hit</td><TD>HIT</TD></tr></table>\r\nhit the road\n";
+    for (int i = 1; i <= 14; ++i) {
+      // Sizes from a few bytes to several chunks, so that rows fall in every chunk.
+      paths << files.write(u"p%1.html"_s.arg(i, 2, 10, QChar(u'0')), page.repeated(i * i * 40));
+    }
+    paths << files.write(u"empty.html"_s, {});
+    QByteArray utf16("\xFF\xFE", 2);
+    for (QChar ch : QString::fromUtf16(u"<td>H\u00C9T h\u00E9t hit</td>").repeated(3000)) {
+      utf16.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+    }
+    paths << files.write(u"utf16.html"_s, utf16);
+    paths << files.write(u"utf8.html"_s,
+                         QString::fromUtf16(u"caf\u00E9 <td>hit</td> ").repeated(5000).toUtf8());
+    paths << files.path(u"missing.html"_s);
+    paths << failing;
+    paths << files.write(u"crowded.html"_s, QByteArray("hit<td>").repeated(50000));
+    for (int i = 1; i <= 10; ++i) paths << files.write(u"q%1.html"_s.arg(i), page.repeated(i));
+  }
+
+  Outcome run(const RunCase& c, int threads) {
+    FakeSearchPort port;
+    FakeRowSink sink{&port.transcript};
+    RecordingOpener opener(failing, failingBytes);
+    SearchRun run(
+        port, sink, [&](const QString& path) { return opener.open(path); }, SearchThreads{threads, c.budget});
+    port.files = paths;
+    c.setUp(port);
+    port.onYield = [&](int yield) {
+      // The path the run read for this turn, before any action here.
+      opener.setTurn(port.files.value(yield - 1));
+      const bool acted = c.atYield && c.atYield(port, run, yield);
+      // Make sure that files are searched ahead and their rows taken, not only searched at their turn.
+      if (!acted && threads > 1 && yield >= 2 && yield <= port.files.size()) {
+        opener.waitUntilOpenedAhead(port.files[yield - 1]);
+      }
+    };
+    run.press();
+    return {port.transcript, port.reports, sink.rows, opener.anyOpenedAhead()};
+  }
+};
+
+TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
+  const auto single = [](const QString& term, bool matchCase) {
+    return [=](FakeSearchPort& p) {
+      p.setSingleTerm(term);
+      p.setMatchCase(matchCase);
+    };
+  };
+  const auto set = [](const QStringList& entries, bool matchCase) {
+    return [=](FakeSearchPort& p) {
+      p.setSetMode(entries);
+      p.setMatchCase(matchCase);
+    };
+  };
+  const QStringList entries{u"hit"_s, u"<td"_s, QString::fromUtf16(u"h\u00E9t")};
+  const auto at = [](int when, std::function<void(FakeSearchPort&, SearchRun&)> act) {
+    return [=](FakeSearchPort& p, SearchRun& r, int yield) {
+      if (yield != when) return false;
+      act(p, r);
+      return true;
+    };
+  };
+  const std::vector<RunCase> cases = {
+      {"one term, exact", single(u"hit"_s, true), {}},
+      {"one term, ignoring case", single(u"hit"_s, false), {}},
+      {"set, exact", set(entries, true), {}},
+      {"set, ignoring case", set(entries, false), {}},
+      {"files reordered", single(u"hit"_s, false),
+       at(3, [](FakeSearchPort& p, SearchRun&) { std::reverse(p.files.begin() + 3, p.files.end()); })},
+      {"file removed", set(entries, false),
+       at(4, [](FakeSearchPort& p, SearchRun&) { p.files.removeAt(6); })},
+      {"list emptied", single(u"hit"_s, true), at(5, [](FakeSearchPort& p, SearchRun&) { p.files.clear(); })},
+      {"term edited", single(u"hit"_s, true),
+       at(3, [](FakeSearchPort& p, SearchRun&) { p.term = u"<TD"_s; })},
+      {"case turned off", single(u"hit"_s, true),
+       at(4, [](FakeSearchPort& p, SearchRun&) { p.setMatchCase(false); })},
+      {"set entry edited", set(entries, false),
+       at(3, [](FakeSearchPort& p, SearchRun&) { p.sets[1] = u"road"_s; })},
+      {"set entry added", set(entries, true),
+       at(6, [](FakeSearchPort& p, SearchRun&) { p.sets << u"the"_s; })},
+      {"mode switched", single(u"hit"_s, true),
+       at(3, [&](FakeSearchPort& p, SearchRun&) { p.setSetMode(entries); })},
+      {"stopped", set(entries, false), at(9, [](FakeSearchPort&, SearchRun& r) { r.press(); })},
+      {"one term over the budget", single(u"hit"_s, false), {}, 64 * 1024},
+      {"set over the budget", set(entries, true), {}, 64 * 1024},
+  };
+  for (const RunCase& c : cases) {
+    const Outcome expected = run(c, 1);
+    EXPECT_FALSE(expected.searchedAhead) << c.name;
+    ASSERT_FALSE(expected.rows.empty()) << c.name;
+    for (const int threads : {2, 4}) {
+      const Outcome threaded = run(c, threads);
+      EXPECT_TRUE(threaded.transcript == expected.transcript)
+          << c.name << ", threads " << threads << "\n"
+          << FirstDifference(threaded.transcript, expected.transcript);
+      EXPECT_EQ(threaded.reports, expected.reports) << c.name << ", threads " << threads;
+      EXPECT_TRUE(threaded.rows == expected.rows) << c.name << ", threads " << threads;
+      EXPECT_TRUE(threaded.searchedAhead) << c.name << ", threads " << threads;
+    }
+  }
+}
+
+// A file that reads as UTF-8 for several blocks and then proves to be Windows-1252 is served again from
+// its start, by the run as by a worker: its rows are the single-byte ones either way.
+TEST_F(SearchAheadTest, FileThatProvesNotToBeUtf8LateGivesTheSameRowsAhead) {
+  QByteArray late = QString::fromUtf16(u"caf\u00E9 <td>hit</td> ").repeated(30000).toUtf8();
+  late.append("\xE9 hit");
+  paths = {paths[0], files.write(u"late.html"_s, late), paths[1], files.write(u"late2.html"_s, late),
+           paths[2]};
+  const RunCase c{"late",
+                  [](FakeSearchPort& p) {
+                    p.setSingleTerm(u"hit"_s);
+                    p.setMatchCase(false);
+                  },
+                  {}};
+  const Outcome expected = run(c, 1);
+  ASSERT_TRUE(std::any_of(expected.rows.begin(), expected.rows.end(),
+                          [](const ResultRow& row) { return row.value.contains(u"caf\u00C3\u00A9"_s); }));
+  const Outcome threaded = run(c, 2);
+  EXPECT_TRUE(threaded.searchedAhead);
+  EXPECT_TRUE(threaded.rows == expected.rows);
+  EXPECT_EQ(threaded.reports, expected.reports);
+}
+
+// The missing file and the one that fails part-way are reported as on one thread, found ahead or not.
+TEST_F(SearchAheadTest, FilesThatCannotBeReadAheadAreReportedAsAtTheirTurn) {
+  for (const bool setMode : {false, true}) {
+    const RunCase c{"unreadable",
+                    [&](FakeSearchPort& p) {
+                      if (setMode) {
+                        p.setSetMode({u"hit"_s});
+                      } else {
+                        p.setSingleTerm(u"hit"_s);
+                      }
+                    },
+                    {}};
+    const Outcome expected = run(c, 1);
+    ASSERT_EQ(expected.reports.size(), 2u);
+    EXPECT_EQ(expected.reports[0].description, paths[17] + u": No such file or directory"_s);
+    EXPECT_EQ(expected.reports[1].description, failing + u": Input/output error"_s);
+    const Outcome threaded = run(c, 3);
+    EXPECT_EQ(threaded.reports, expected.reports) << setMode;
+    EXPECT_EQ(threaded.transcript, expected.transcript) << setMode;
+  }
+}
+
+TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
+  const std::string bytes = "0123456789abcdefghij\xE9klmnopqrstuvwxyz";
+  const QString units = QString::fromUtf16(u"0123456789abcdefghij\u20ACklmnopqrstuvwxyz");
+  const ChunkView chunks[] = {ChunkView::fromSingleByte(bytes), ChunkView::fromUtf16(units)};
+  AheadRows rows;
+  QStringList expected;
+  // Enough rows to fill several blocks of characters of either kind.
+  for (int round = 0; round < 2000; ++round) {
+    for (const ChunkView& chunk : chunks) {
+      for (const qsizetype position : {1, 16, 21, 36}) {
+        const SnippetRef snippet = LocateSnippet(chunk.size(), position, 3);
+        rows.add(chunk, snippet);
+        expected << RenderSnippet(chunk, snippet) + u'|' +
+                        chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
+      }
+    }
+  }
+  QStringList given;
+  bool singleByteKept = false;
+  rows.replay(0, rows.size(), [&](const ChunkView& chunk, const SnippetRef& snippet) {
+    singleByteKept = singleByteKept || chunk.isSingleByte();
+    given << RenderSnippet(chunk, snippet) + u'|' +
+                 chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
+  });
+  EXPECT_EQ(given, expected);
+  EXPECT_TRUE(singleByteKept);
+  EXPECT_GT(rows.heldBytes(), 0u);
+}
+
+}  // namespace
+}  // namespace ferrowend
