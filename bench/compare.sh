@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times ferrowend-search against ripgrep and GNU grep, one thread each, on generated corpora (many small
-# pages, and a few large ones): a rare term, a common word and a dense tag fragment, each matching case
-# and ignoring it.
+# Times ferrowend-search against ripgrep and GNU grep on generated corpora (many small pages, and a few
+# large ones): a rare term, a common word and a dense tag fragment, each matching case and ignoring it.
+# Each tool runs once on one thread and, where it has threads, once at its default number of threads.
 set -euo pipefail
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -95,13 +95,16 @@ for corpus_options in "${corpora[@]}"; do
       [[ $mode == nocase ]] && flag=-i
       slug=$name-$(printf '%s' "$term" | tr -c 'a-zA-Z0-9' '_')-$mode
       qterm=$(bench_quote "$term")
-      fw_cmd="$(bench_quote "$fw") $flag -t $qterm --files-from $(bench_quote "$list") > /dev/zero"
+      fw_cmd="$(bench_quote "$fw") -j1 $flag -t $qterm --files-from $(bench_quote "$list") > /dev/zero"
       rg_cmd="rg -j1 -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
       grep_cmd="LC_ALL=C grep -r -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
+      fw_all_cmd="$(bench_quote "$fw") $flag -t $qterm --files-from $(bench_quote "$list") > /dev/zero"
+      rg_all_cmd="rg -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
 
       echo "== $name: $term ($mode)" >&2
       hyperfine --warmup 1 --runs "$runs" --export-json "$results/$slug.json" \
-        -n ferrowend "$fw_cmd" -n rg "$rg_cmd" -n grep "$grep_cmd" >&2
+        -n ferrowend "$fw_cmd" -n rg "$rg_cmd" -n grep "$grep_cmd" \
+        -n ferrowend-threads "$fw_all_cmd" -n rg-threads "$rg_all_cmd" >&2
 
       fw_rows=$(ferrowend_rows $flag -t "$term")
       rg_rows=$(line_count rg -j1 -F -o $flag "$term" "$corpus")
@@ -118,21 +121,25 @@ echo
 echo "corpora (under $bench_data), $runs runs after 1 warm-up:"
 printf '  %s\n' "${corpus_notes[@]}"
 echo "commands (TERM quoted, -i in the nocase rows):"
-echo "  ferrowend: build/release/bin/ferrowend-search [-i] -t TERM --files-from LIST > /dev/zero"
-echo "  rg:        rg -j1 -F -o [-i] TERM CORPUS > /dev/zero"
-echo "  grep:      LC_ALL=C grep -r -F -o [-i] TERM CORPUS > /dev/zero"
+echo "  ferrowend:  build/release/bin/ferrowend-search -j1 [-i] -t TERM --files-from LIST > /dev/zero"
+echo "  rg:         rg -j1 -F -o [-i] TERM CORPUS > /dev/zero"
+echo "  grep:       LC_ALL=C grep -r -F -o [-i] TERM CORPUS > /dev/zero"
+echo "  ferrowend*: build/release/bin/ferrowend-search [-i] -t TERM --files-from LIST > /dev/zero"
+echo "  rg*:        rg -F -o [-i] TERM CORPUS > /dev/zero"
 echo "load average: $load_before before, $load_after after; $(nproc) cores"
 echo
 awk -F'\t' '
   BEGIN {
-    printf "%-24s %-13s %-6s %16s %16s %16s %8s %10s %10s %10s\n", "corpus", "term", "case", "ferrowend s",
-           "rg s", "grep s", "fw/best", "rows fw", "rows rg", "rows grep"
+    printf "%-24s %-13s %-6s %16s %16s %16s %8s %16s %16s %8s %10s %10s %10s\n", "corpus", "term", "case",
+           "ferrowend s", "rg s", "grep s", "fw/best", "ferrowend* s", "rg* s", "fw*/rg*", "rows fw", "rows rg",
+           "rows grep"
   }
   {
     split($4, t, " ")
     best = t[3] < t[5] ? t[3] : t[5]
-    printf "%-24s %-13s %-6s %8.3f ±%6.3f %8.3f ±%6.3f %8.3f ±%6.3f %8.2f %10d %10d %10d\n", $1, $2, $3, t[1], t[2],
-           t[3], t[4], t[5], t[6], t[1] / best, $5, $6, $7
+    printf "%-24s %-13s %-6s %8.3f ±%6.3f %8.3f ±%6.3f %8.3f ±%6.3f %8.2f %8.3f ±%6.3f %8.3f ±%6.3f %8.2f %10d %10d %10d\n",
+           $1, $2, $3, t[1], t[2], t[3], t[4], t[5], t[6], t[1] / best, t[7], t[8], t[9], t[10], t[7] / t[9], $5, $6, $7
   }' "$table"
 echo
-echo "fw/best = ferrowend mean / min(rg mean, grep mean); hyperfine JSON in $results"
+echo "fw/best = ferrowend -j1 mean / min(rg -j1 mean, grep mean); fw*/rg* = both at their default threads"
+echo "hyperfine JSON in $results"
