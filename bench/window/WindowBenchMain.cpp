@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
   running = false;
   const qint64 wallNs = timer.nsecsElapsed();
   const qint64 stopNs = sinceStop.isValid() ? sinceStop.nsecsElapsed() : -1;
+  // A press waits for the run's next yield before the window sees it: the user's wait runs from the
+  // moment the press was due.
+  const qint64 stopDueNs = sinceStop.isValid() ? wallNs - qint64(stopAfterMs) * 1000000 : -1;
   const bench::ProcessMemory after = bench::ReadProcessMemory();
   const qsizetype rows = form.results().size();
 
@@ -93,7 +96,8 @@ int main(int argc, char** argv) {
               qlonglong(fakes.errors.reports.size()));
   Print("wall", double(wallNs) / 1e6, "ms");
   Print("longest gap between events", double(longestGap) / 1e6, "ms");
-  if (stopNs >= 0) Print("stop press to run's end", double(stopNs) / 1e6, "ms");
+  if (stopNs >= 0) Print("stop press served to run's end", double(stopNs) / 1e6, "ms");
+  if (stopDueNs >= 0) Print("stop press due to run's end", double(stopDueNs) / 1e6, "ms");
   Print("resident added", double(after.resident - before.resident) / (1 << 20), "MiB");
   Print("peak resident added", double(after.peakResident - before.resident) / (1 << 20), "MiB");
   if (rows > 0) Print("resident added per row", double(after.resident - before.resident) / double(rows), "B");

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The window's search run beside ferrowend-search on one thread, on the same list and term, in one run:
+# the window's time over the command line's, the longest time the window went unserved, the memory a
+# row costs, and how long a stop press waits, on many small pages and on a few large ones.
+set -euo pipefail
+
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$bench_dir/prepare.sh"
+
+runs=${FERROWEND_BENCH_RUNS:-3}
+seed=${FERROWEND_BENCH_SEED:-1}
+rebuild=
+
+usage() {
+  cat <<USAGE
+Usage: bench/window.sh [--runs N] [--seed N] [--rebuild]
+  --runs N      runs of each command (default 3; env FERROWEND_BENCH_RUNS); the median is kept
+  --seed N      corpus seed (default 1; env FERROWEND_BENCH_SEED)
+  --rebuild     build the release preset even when the programs exist
+Corpora: 20,000 pages of about 10 KB, and 1 GiB in 200 pages (as compare.sh makes them).
+USAGE
+}
+
+while (($#)); do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --rebuild) rebuild=1; shift ;;
+    -h|--help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+
+bench_build "$rebuild"
+fw=$bench_bin/ferrowend-search
+window=$bench_bin/ferrowend-window-bench
+
+median() { LC_ALL=C sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# One figure of the window benchmark's report, by its label.
+figure() { awk -v label="$1" 'index($0, label) == 1 { print $(NF - 1) }'; }
+
+# The command line's time, whole process, in ms.
+cli_ms() {
+  local start end
+  start=$(date +%s%N)
+  "$fw" -j1 "$@" > /dev/zero || true
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+
+printf '%-26s %-10s %10s %10s %8s %10s %12s %10s\n' corpus term "window ms" "cli ms" ratio "gap ms" rows "B/row"
+stops=()
+for corpus_options in 200000K:20000 1G:200; do
+  corpus=$(bench_corpus "${corpus_options%%:*}" "${corpus_options##*:}" "$seed")
+  list=$corpus.list
+  find "$corpus" -type f | LC_ALL=C sort > "$list"
+  bench_warm "$corpus"
+  name=$(basename "$corpus")
+  for term in zephyrquartz lorem '<td'; do
+    walls=() clis=() gaps=() perrow=()
+    rows=0
+    for ((r = 0; r < runs; r++)); do
+      report=$(QT_QPA_PLATFORM=offscreen "$window" "$list" "$term")
+      walls+=("$(figure wall <<< "$report")")
+      gaps+=("$(figure 'longest gap' <<< "$report")")
+      perrow+=("$(figure 'resident added per row' <<< "$report")")
+      rows=$(sed -n '1s/.*, \([0-9]*\) rows,.*/\1/p' <<< "$report")
+      clis+=("$(cli_ms -t "$term" --files-from "$list")")
+    done
+    w=$(printf '%s\n' "${walls[@]}" | median)
+    c=$(printf '%s\n' "${clis[@]}" | median)
+    g=$(printf '%s\n' "${gaps[@]}" | median)
+    b=$(printf '%s\n' "${perrow[@]}" | median)
+    printf '%-26s %-10s %10.0f %10.0f %8.2f %10.1f %12d %10s\n' "$name" "$term" "$w" "$c" \
+      "$(awk -v w="$w" -v c="$c" 'BEGIN { print w / c }')" "$g" "$rows" "${b:--}"
+  done
+  # A press during the dense search, early and late: from the moment it was due to the run's end.
+  for at in 100 300 600; do
+    report=$(QT_QPA_PLATFORM=offscreen "$window" "$list" '<td' --stop-after-ms "$at")
+    stops+=("$name, press due at $at ms: $(figure 'stop press due' <<< "$report") ms")
+  done
+done
+echo
+echo "stop press to the run's end (\"<td\"):"
+printf '  %s\n' "${stops[@]}"
+echo
+echo "window: QT_QPA_PLATFORM=offscreen build/release/bin/ferrowend-window-bench LIST TERM (the run only)"
+echo "cli:    build/release/bin/ferrowend-search -j1 -t TERM --files-from LIST > /dev/zero (whole process)"
+echo "medians of $runs runs; load average $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
