@@ -1,6 +1,7 @@
 #include "platform/FileReader.h"
 
 #include "platform/Failure.h"
+#include "platform/FolderReuse.h"
 
 #include <QFile>
 
@@ -22,7 +23,8 @@ FileReader::FileReader(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   if (name.isEmpty()) throw Failure::fromErrno(ENOENT);
   // Without O_NONBLOCK a FIFO blocks here until a writer comes, for ever when none does.
-  fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  fd_ = OpenInFolder(name.constData(), static_cast<std::size_t>(name.size()),
+                     O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd_ < 0) throw Failure::fromErrno(errno);
   struct stat status {};
   if (::fstat(fd_, &status) != 0) {

@@ -1,5 +1,7 @@
 #include "search/SearchAhead.h"
 
+#include "platform/FolderReuse.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <system_error>
@@ -141,6 +143,7 @@ void SearchAhead::searchNext(std::unique_lock<std::mutex>& lock, SearcherCache& 
 }
 
 void SearchAhead::work() {
+  const FolderReuse folders;
   SearcherCache searchers;
   std::unique_lock lock(mutex_);
   while (true) {

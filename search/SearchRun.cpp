@@ -2,6 +2,7 @@
 
 #include "platform/ErrorTrap.h"
 #include "platform/Failure.h"
+#include "platform/FolderReuse.h"
 #include "search/AheadPlan.h"
 #include "search/FileName.h"
 #include "search/FileText.h"
@@ -76,6 +77,8 @@ void SearchRun::press() {
 
   // Local to this press: a press made during a yield never shares the work ahead of the run it stops.
   std::optional<AheadPlan> plan;
+  // Only for the run: a folder held open afterwards would keep its disk from being unmounted.
+  const FolderReuse folders;
   if (threads_.count > 1 && count > 1) {
     plan.emplace(std::min({threads_.count, count, SearchThreads::Most}) - 1, threads_.aheadBudget, open_);
   }
