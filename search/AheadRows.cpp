@@ -1,6 +1,7 @@
 #include "search/AheadRows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace ferrowend {
@@ -21,7 +22,38 @@ Text& AheadRows::blockFor(std::vector<Text>& blocks, std::size_t length) {
   return blocks.back();
 }
 
+AheadRows::AheadRows(std::shared_ptr<const RowRenderer> renderer, const QString& path)
+    : renderer_(std::move(renderer)) {
+  if (renderer_) fileCell_ = renderer_->fileCell(path);
+}
+
+void AheadRows::clear() {
+  renderedSize_ = 0;
+  renderedEnds_.clear();
+  rows_.clear();
+  byteBlocks_.clear();
+  unitBlocks_.clear();
+}
+
+void AheadRows::addRendered(const ChunkView& chunk, const SnippetRef& snippet) {
+  const std::size_t room = renderer_->rowCapacity(fileCell_, snippet);
+  if (renderedSize_ + room > renderedCapacity_) {
+    const std::size_t capacity = std::max({renderedCapacity_ * 2, renderedSize_ + room, std::size_t{4096}});
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (renderedSize_ > 0) std::memcpy(grown.get(), rendered_.get(), renderedSize_);
+    rendered_ = std::move(grown);
+    renderedCapacity_ = capacity;
+  }
+  char* const start = rendered_.get() + renderedSize_;
+  renderedSize_ += static_cast<std::size_t>(renderer_->render(start, fileCell_, chunk, snippet) - start);
+  renderedEnds_.push_back(renderedSize_);
+}
+
 void AheadRows::add(const ChunkView& chunk, const SnippetRef& snippet) {
+  if (renderer_) {
+    addRendered(chunk, snippet);
+    return;
+  }
   Row row{};
   row.leadingDots = snippet.leadingDots;
   row.wide = !chunk.isSingleByte();
@@ -51,8 +83,8 @@ void AheadRows::add(const ChunkView& chunk, const SnippetRef& snippet) {
 }
 
 std::size_t AheadRows::heldBytes() const {
-  return rows_.size() * sizeof(Row) + byteBlocks_.size() * BlockSize +
-         unitBlocks_.size() * BlockSize * sizeof(char16_t);
+  return renderedCapacity_ + renderedEnds_.capacity() * sizeof(std::size_t) + rows_.size() * sizeof(Row) +
+         byteBlocks_.size() * BlockSize + unitBlocks_.size() * BlockSize * sizeof(char16_t);
 }
 
 }  // namespace ferrowend

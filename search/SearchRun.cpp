@@ -77,7 +77,8 @@ void SearchRun::press() {
   // Local to this press: a press made during a yield never shares the work ahead of the run it stops.
   std::optional<AheadPlan> plan;
   if (threads_.count > 1 && count > 1) {
-    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}) - 1, threads_.aheadBudget, open_);
+    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}) - 1, threads_.aheadBudget, open_,
+                 rows_.renderer());
   }
   for (int i = 1; i <= count; ++i) {
     if (trap.test(130, [&] { return stopRequested_; })) break;
@@ -222,9 +223,16 @@ std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, CurrentFile& file, st
                                           const SearchLines& lines) {
   const AheadResult& ahead = *file.ahead;
   const std::size_t from = slot == 0 ? 0 : ahead.slotEnds[slot - 1];
-  ahead.rows.replay(from, ahead.slotEnds[slot], [&](const ChunkView& chunk, const SnippetRef& snippet) {
-    trap.line(lines.appendRow, [&] { rows_.append(chunk, snippet); });
-  });
+  const std::size_t to = ahead.slotEnds[slot];
+  if (ahead.rows.rendered()) {
+    // Made by the sink's own renderer: handed over in one piece, as its rows one by one would be.
+    if (to > from)
+      trap.line(lines.appendRow, [&] { rows_.appendRendered(ahead.rows.renderedRows(from, to), to - from); });
+  } else {
+    ahead.rows.replay(from, to, [&](const ChunkView& chunk, const SnippetRef& snippet) {
+      trap.line(lines.appendRow, [&] { rows_.append(chunk, snippet); });
+    });
+  }
   file.rowsGiven = file.rowsGiven || ahead.slotEnds[slot] > from;
   return slot + 1 == ahead.slotEnds.size() ? ahead.readFailure : nullptr;
 }
