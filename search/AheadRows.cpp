@@ -28,8 +28,8 @@ AheadRows::AheadRows(std::shared_ptr<const RowRenderer> renderer, const QString&
 }
 
 void AheadRows::clear() {
-  renderedSize_ = 0;
-  renderedEnds_.clear();
+  rendered_.clear();
+  renderedRows_ = 0;
   rows_.clear();
   byteBlocks_.clear();
   unitBlocks_.clear();
@@ -37,16 +37,23 @@ void AheadRows::clear() {
 
 void AheadRows::addRendered(const ChunkView& chunk, const SnippetRef& snippet) {
   const std::size_t room = renderer_->rowCapacity(fileCell_, snippet);
-  if (renderedSize_ + room > renderedCapacity_) {
-    const std::size_t capacity = std::max({renderedCapacity_ * 2, renderedSize_ + room, std::size_t{4096}});
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-    if (renderedSize_ > 0) std::memcpy(grown.get(), rendered_.get(), renderedSize_);
-    rendered_ = std::move(grown);
-    renderedCapacity_ = capacity;
+  if (rendered_.empty() || rendered_.back().ends.empty() ||
+      rendered_.back().ends.back() + room > rendered_.back().capacity) {
+    const std::size_t capacity = std::max(RenderedBlockSize, room);
+    rendered_.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), capacity, renderedRows_, {}});
   }
-  char* const start = rendered_.get() + renderedSize_;
-  renderedSize_ += static_cast<std::size_t>(renderer_->render(start, fileCell_, chunk, snippet) - start);
-  renderedEnds_.push_back(renderedSize_);
+  Block& block = rendered_.back();
+  const std::size_t used = block.ends.empty() ? 0 : block.ends.back();
+  char* const start = block.bytes.get() + used;
+  const char* const end = renderer_->render(start, fileCell_, chunk, snippet);
+  block.ends.push_back(static_cast<std::uint32_t>(used + static_cast<std::size_t>(end - start)));
+  ++renderedRows_;
+}
+
+std::size_t AheadRows::blockOf(std::size_t row) const {
+  const auto after = std::upper_bound(rendered_.begin(), rendered_.end(), row,
+                                      [](std::size_t r, const Block& block) { return r < block.firstRow; });
+  return after == rendered_.begin() ? 0 : static_cast<std::size_t>(after - rendered_.begin()) - 1;
 }
 
 void AheadRows::add(const ChunkView& chunk, const SnippetRef& snippet) {
@@ -83,8 +90,11 @@ void AheadRows::add(const ChunkView& chunk, const SnippetRef& snippet) {
 }
 
 std::size_t AheadRows::heldBytes() const {
-  return renderedCapacity_ + renderedEnds_.capacity() * sizeof(std::size_t) + rows_.size() * sizeof(Row) +
-         byteBlocks_.size() * BlockSize + unitBlocks_.size() * BlockSize * sizeof(char16_t);
+  std::size_t rendered = 0;
+  for (const Block& block : rendered_)
+    rendered += block.capacity + block.ends.capacity() * sizeof(std::uint32_t);
+  return rendered + rows_.size() * sizeof(Row) + byteBlocks_.size() * BlockSize +
+         unitBlocks_.size() * BlockSize * sizeof(char16_t);
 }
 
 }  // namespace ferrowend

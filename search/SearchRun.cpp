@@ -225,9 +225,12 @@ std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, CurrentFile& file, st
   const std::size_t from = slot == 0 ? 0 : ahead.slotEnds[slot - 1];
   const std::size_t to = ahead.slotEnds[slot];
   if (ahead.rows.rendered()) {
-    // Made by the sink's own renderer: handed over in one piece, as its rows one by one would be.
+    // Made by the sink's own renderer: handed over a block at a time instead of row by row.
     if (to > from)
-      trap.line(lines.appendRow, [&] { rows_.appendRendered(ahead.rows.renderedRows(from, to), to - from); });
+      trap.line(lines.appendRow, [&] {
+        ahead.rows.handOver(
+            from, to, [&](std::string_view block, std::size_t rows) { rows_.appendRendered(block, rows); });
+      });
   } else {
     ahead.rows.replay(from, to, [&](const ChunkView& chunk, const SnippetRef& snippet) {
       trap.line(lines.appendRow, [&] { rows_.append(chunk, snippet); });
