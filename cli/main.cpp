@@ -2,10 +2,14 @@
 
 #include <QFile>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  // Rows made ahead on a worker are freed on the run's thread a file at a time; trimming the worker's
+  // heap after each would hand the pages back only to fault them in again for the next file.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   QList<QByteArray> arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QByteArray(argv[i]));
 
