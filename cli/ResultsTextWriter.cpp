@@ -11,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace ferrowend::cli {
 namespace {
@@ -25,6 +27,11 @@ struct SnippetCell {
   const SnippetRef& snippet;
 };
 
+// Only whether the first row's value cell is empty, which is all its caption line asks of it.
+struct FirstRowValue {
+  bool empty;
+};
+
 // UTF-8 into a buffer that the caller has made large enough for the line.
 struct Utf8Line {
   char* out;
@@ -32,6 +39,7 @@ struct Utf8Line {
   static bool isEmpty(QStringView text) { return text.isEmpty(); }
   static bool isEmpty(QByteArrayView bytes) { return bytes.isEmpty(); }
   static bool isEmpty(const SnippetCell& cell) { return SnippetValueSize(cell.snippet) == 0; }
+  static bool isEmpty(const FirstRowValue& value) { return value.empty; }
   void text(QStringView text) { out = AppendUtf8(out, text); }
   void text(QByteArrayView utf8) {
     std::memcpy(out, utf8.data(), static_cast<std::size_t>(utf8.size()));
@@ -48,6 +56,32 @@ using Lines = ResultsTextLines<Utf8Line>;
 
 constexpr std::size_t CaptionLineCapacity =
     3 * (std::size(FileCaption) + std::size(ValueCaption)) + Lines::LayoutBytes(2);
+
+std::size_t RowCapacity(std::size_t fileSize, const SnippetRef& snippet) {
+  return fileSize + static_cast<std::size_t>(SnippetUtf8Capacity(snippet)) + Lines::LayoutBytes(2);
+}
+
+char* PutRow(char* out, QByteArrayView file, const ChunkView& chunk, const SnippetRef& snippet) {
+  Utf8Line line{out};
+  Lines lines(line);
+  lines.cell(file);
+  lines.cell(SnippetCell{chunk, snippet});
+  lines.endLine();
+  return line.out;
+}
+
+class TextRowRenderer : public RowRenderer {
+ public:
+  std::string fileCell(const QString& path) const override { return path.toUtf8().toStdString(); }
+  std::size_t rowCapacity(std::string_view fileCell, const SnippetRef& snippet) const override {
+    return RowCapacity(fileCell.size(), snippet);
+  }
+  char* render(char* out, std::string_view fileCell, const ChunkView& chunk,
+               const SnippetRef& snippet) const override {
+    return PutRow(out, QByteArrayView(fileCell.data(), static_cast<qsizetype>(fileCell.size())), chunk,
+                  snippet);
+  }
+};
 
 }  // namespace
 
@@ -85,25 +119,44 @@ void ResultsTextWriter::beginFile(const QString& path) {
 
 void ResultsTextWriter::append(const ChunkView& chunk, const SnippetRef& snippet) {
   if (failed_) return;
-  const std::size_t longest = CaptionLineCapacity + static_cast<std::size_t>(fileUtf8_.size()) +
-                              static_cast<std::size_t>(SnippetUtf8Capacity(snippet)) + Lines::LayoutBytes(2);
+  const std::size_t longest = RowCapacity(static_cast<std::size_t>(fileUtf8_.size()), snippet);
+  if (!wroteRows_) writeCaption(SnippetValueSize(snippet) == 0);
   if (used_ + longest > buffer_.size()) buffer_.resize(used_ + longest + FlushSize);
+  used_ =
+      static_cast<std::size_t>(PutRow(buffer_.data() + used_, fileUtf8_, chunk, snippet) - buffer_.data());
+  if (used_ >= FlushSize) makeRoom();
+}
 
+std::shared_ptr<const RowRenderer> ResultsTextWriter::renderer() const {
+  return std::make_shared<const TextRowRenderer>();
+}
+
+void ResultsTextWriter::appendRendered(std::string_view block, std::size_t rows) {
+  if (failed_ || rows == 0) return;
+  // A rendered row ends in its value's dots, so its value cell is never empty.
+  if (!wroteRows_) writeCaption(false);
+  // Taken in pieces no larger than a row's worth of buffer growth, so the rows are written, held or
+  // spilled at the same bounds as rows appended one by one.
+  while (!block.empty() && !failed_) {
+    const std::size_t piece = std::min(block.size(), FlushSize);
+    if (used_ + piece > buffer_.size()) buffer_.resize(used_ + piece + FlushSize);
+    std::memcpy(buffer_.data() + used_, block.data(), piece);
+    used_ += piece;
+    block.remove_prefix(piece);
+    if (used_ >= FlushSize) makeRoom();
+  }
+}
+
+void ResultsTextWriter::writeCaption(bool valueEmpty) {
+  const std::size_t longest = CaptionLineCapacity + static_cast<std::size_t>(fileUtf8_.size());
+  if (used_ + longest > buffer_.size()) buffer_.resize(used_ + longest + FlushSize);
   Utf8Line line{buffer_.data() + used_};
   Lines lines(line);
-  const QByteArrayView file(fileUtf8_);
-  const SnippetCell value{chunk, snippet};
-  if (!wroteRows_) {
-    lines.caption(QStringView(FileCaption), file);
-    lines.caption(QStringView(ValueCaption), value);
-    lines.endLine();
-    wroteRows_ = true;
-  }
-  lines.cell(file);
-  lines.cell(value);
+  lines.caption(QStringView(FileCaption), QByteArrayView(fileUtf8_));
+  lines.caption(QStringView(ValueCaption), FirstRowValue{valueEmpty});
   lines.endLine();
   used_ = static_cast<std::size_t>(line.out - buffer_.data());
-  if (used_ >= FlushSize) makeRoom();
+  wroteRows_ = true;
 }
 
 void ResultsTextWriter::commit() {

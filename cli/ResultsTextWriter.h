@@ -7,7 +7,9 @@
 #include <QIODevice>
 #include <QString>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace ferrowend::cli {
 
@@ -30,6 +32,9 @@ class ResultsTextWriter : public RowSink {
   void clear() override;
   void beginFile(const QString& path) override;
   void append(const ChunkView& chunk, const SnippetRef& snippet) override;
+  // Renders a file's rows on any thread as the bytes append writes for them.
+  std::shared_ptr<const RowRenderer> renderer() const override;
+  void appendRendered(std::string_view block, std::size_t rows) override;
   void commit() override;
   void discard() override;
 
@@ -43,6 +48,7 @@ class ResultsTextWriter : public RowSink {
   const QString& currentFile() const { return file_; }
 
  private:
+  void writeCaption(bool valueEmpty);
   void makeRoom();
   bool writeBytes(const char* data, std::size_t size);
   bool writeOut(std::size_t size);

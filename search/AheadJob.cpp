@@ -51,8 +51,10 @@ class WatchedSource : public ByteSource {
 }  // namespace
 
 AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const FileOpener& open,
-                            SearcherCache& searchers, const AheadLimits& limits) {
+                            SearcherCache& searchers, const AheadLimits& limits,
+                            const std::shared_ptr<const RowRenderer>& renderer) {
   AheadResult result;
+  result.rows = AheadRows(renderer, path);
   const FileText::Reading reading = query.setMode ? FileText::Reading::Whole : FileText::Reading::Streamed;
   // A streamed file holds a buffer whatever its size; a file read whole holds all its bytes.
   std::size_t textBytes = 0;
@@ -89,7 +91,7 @@ AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const 
               [&] {
                 // Served as UTF-8 until it proved not to be: only a streamed file, which has a single term,
                 // is served again, so every row held is this term's.
-                result.rows = AheadRows();
+                result.rows.clear();
               });
         });
       } catch (const Failure&) {

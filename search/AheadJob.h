@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ferrowend {
@@ -43,7 +44,9 @@ struct AheadLimits {
 
 // Reads and searches one file, off the run's thread, the way the run does: one term streamed, a set's
 // entries over the text read whole. Failures of the reading carry the file's name as the run reports them.
+// Given the sink's renderer, the rows are kept as its bytes.
 AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const FileOpener& open,
-                            SearcherCache& searchers, const AheadLimits& limits);
+                            SearcherCache& searchers, const AheadLimits& limits,
+                            const std::shared_ptr<const RowRenderer>& renderer = nullptr);
 
 }  // namespace ferrowend

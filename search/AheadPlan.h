@@ -13,7 +13,8 @@ namespace ferrowend {
 // or query drops the work ahead, which is queued afresh from the next position.
 class AheadPlan {
  public:
-  AheadPlan(int workers, std::size_t budget, FileOpener open) : ahead_(workers, budget, std::move(open)) {}
+  AheadPlan(int workers, std::size_t budget, FileOpener open, std::shared_ptr<const RowRenderer> renderer)
+      : ahead_(workers, budget, std::move(open), std::move(renderer)) {}
 
   SearchAhead& ahead() { return ahead_; }
   // `observed`: the mode, case and terms read for the file at `position`, when the run read them all.

@@ -1,6 +1,7 @@
 #include "search/AheadRows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace ferrowend {
@@ -21,7 +22,45 @@ Text& AheadRows::blockFor(std::vector<Text>& blocks, std::size_t length) {
   return blocks.back();
 }
 
+AheadRows::AheadRows(std::shared_ptr<const RowRenderer> renderer, const QString& path)
+    : renderer_(std::move(renderer)) {
+  if (renderer_) fileCell_ = renderer_->fileCell(path);
+}
+
+void AheadRows::clear() {
+  rendered_.clear();
+  renderedRows_ = 0;
+  rows_.clear();
+  byteBlocks_.clear();
+  unitBlocks_.clear();
+}
+
+void AheadRows::addRendered(const ChunkView& chunk, const SnippetRef& snippet) {
+  const std::size_t room = renderer_->rowCapacity(fileCell_, snippet);
+  if (rendered_.empty() || rendered_.back().ends.empty() ||
+      rendered_.back().ends.back() + room > rendered_.back().capacity) {
+    const std::size_t capacity = std::max(RenderedBlockSize, room);
+    rendered_.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), capacity, renderedRows_, {}});
+  }
+  Block& block = rendered_.back();
+  const std::size_t used = block.ends.empty() ? 0 : block.ends.back();
+  char* const start = block.bytes.get() + used;
+  const char* const end = renderer_->render(start, fileCell_, chunk, snippet);
+  block.ends.push_back(static_cast<std::uint32_t>(used + static_cast<std::size_t>(end - start)));
+  ++renderedRows_;
+}
+
+std::size_t AheadRows::blockOf(std::size_t row) const {
+  const auto after = std::upper_bound(rendered_.begin(), rendered_.end(), row,
+                                      [](std::size_t r, const Block& block) { return r < block.firstRow; });
+  return after == rendered_.begin() ? 0 : static_cast<std::size_t>(after - rendered_.begin()) - 1;
+}
+
 void AheadRows::add(const ChunkView& chunk, const SnippetRef& snippet) {
+  if (renderer_) {
+    addRendered(chunk, snippet);
+    return;
+  }
   Row row{};
   row.leadingDots = snippet.leadingDots;
   row.wide = !chunk.isSingleByte();
@@ -51,7 +90,10 @@ void AheadRows::add(const ChunkView& chunk, const SnippetRef& snippet) {
 }
 
 std::size_t AheadRows::heldBytes() const {
-  return rows_.size() * sizeof(Row) + byteBlocks_.size() * BlockSize +
+  std::size_t rendered = 0;
+  for (const Block& block : rendered_)
+    rendered += block.capacity + block.ends.capacity() * sizeof(std::uint32_t);
+  return rendered + rows_.size() * sizeof(Row) + byteBlocks_.size() * BlockSize +
          unitBlocks_.size() * BlockSize * sizeof(char16_t);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "search/ChunkView.h"
+#include "search/RowSink.h"
 #include "search/Snippet.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +17,30 @@ namespace ferrowend {
 // The rows of a file searched ahead, kept until the run takes them: for each row only the characters of
 // its snippet (bytes of single-byte text, UTF-16 otherwise) and the snippet's place within them. The
 // characters go into blocks of fixed size, so that a file with a million rows never copies them again.
+// Given the sink's renderer, the rows are instead kept as the sink's own bytes, so that the run's thread
+// only hands them over.
 class AheadRows {
  public:
+  AheadRows() = default;
+  AheadRows(std::shared_ptr<const RowRenderer> renderer, const QString& path);
+
   void add(const ChunkView& chunk, const SnippetRef& snippet);
-  std::size_t size() const { return rows_.size(); }
+  std::size_t size() const { return renderer_ ? renderedRows_ : rows_.size(); }
+  // Forgets every row; rows still go in as before.
+  void clear();
+  bool rendered() const { return renderer_ != nullptr; }
+  // Hands rendered rows [from, to) over in pieces, one a block: take(bytes, rows).
+  template <class Take>
+  void handOver(std::size_t from, std::size_t to, Take&& take) const {
+    for (std::size_t b = blockOf(from); from < to; ++b) {
+      const Block& block = rendered_[b];
+      const std::size_t last = std::min(to, block.firstRow + block.ends.size());
+      const std::size_t begin = from == block.firstRow ? 0 : block.ends[from - block.firstRow - 1];
+      take(std::string_view(block.bytes.get() + begin, block.ends[last - block.firstRow - 1] - begin),
+           last - from);
+      from = last;
+    }
+  }
   // The memory the rows hold.
   std::size_t heldBytes() const;
 
@@ -52,6 +75,23 @@ class AheadRows {
 
   template <class Text>
   static Text& blockFor(std::vector<Text>& blocks, std::size_t length);
+
+  // Rendered rows, whole in one block each; a block is handed over as it is.
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity;
+    std::size_t firstRow;
+    std::vector<std::uint32_t> ends;  // of each row, within the block
+  };
+  static constexpr std::size_t RenderedBlockSize = std::size_t{64} << 10;
+
+  void addRendered(const ChunkView& chunk, const SnippetRef& snippet);
+  std::size_t blockOf(std::size_t row) const;
+
+  std::shared_ptr<const RowRenderer> renderer_;
+  std::string fileCell_;
+  std::vector<Block> rendered_;
+  std::size_t renderedRows_ = 0;
 
   std::deque<Row> rows_;
   std::vector<std::string> byteBlocks_;

@@ -21,8 +21,9 @@ struct SearchAhead::Job {
   AheadResult result;
 };
 
-SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open)
-    : open_(std::move(open)), budget_(budget) {
+SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open,
+                         std::shared_ptr<const RowRenderer> renderer)
+    : open_(std::move(open)), renderer_(std::move(renderer)), budget_(budget) {
   workers = std::max(workers, 0);
   // The run's own thread searches ahead too while it waits. Half the budget is shared among the
   // running jobs, so the finished ones may hold the other half.
@@ -130,7 +131,7 @@ void SearchAhead::searchNext(std::unique_lock<std::mutex>& lock, SearcherCache& 
                              return stopping_.load(std::memory_order_relaxed) ||
                                     job->dropped.load(std::memory_order_relaxed);
                            }};
-  AheadResult result = SearchFileAhead(job->path, *job->query, open_, searchers, limits);
+  AheadResult result = SearchFileAhead(job->path, *job->query, open_, searchers, limits, renderer_);
   lock.lock();
   --running_;
   job->state = Job::State::Done;

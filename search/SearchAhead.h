@@ -25,7 +25,9 @@ namespace ferrowend {
 // every job and joins the workers.
 class SearchAhead {
  public:
-  SearchAhead(int workers, std::size_t budget, FileOpener open);
+  // Given the sink's renderer, the jobs keep their rows as its bytes.
+  SearchAhead(int workers, std::size_t budget, FileOpener open,
+              std::shared_ptr<const RowRenderer> renderer = nullptr);
   ~SearchAhead();
   SearchAhead(const SearchAhead&) = delete;
   SearchAhead& operator=(const SearchAhead&) = delete;
@@ -59,6 +61,7 @@ class SearchAhead {
   void forget(const std::shared_ptr<Job>& job);
 
   const FileOpener open_;
+  const std::shared_ptr<const RowRenderer> renderer_;
   const std::size_t budget_;
   std::size_t share_ = 0;
   std::atomic<bool> stopping_ = false;

@@ -80,7 +80,8 @@ void SearchRun::press() {
   // Only for the run: a folder held open afterwards would keep its disk from being unmounted.
   const FolderReuse folders;
   if (threads_.count > 1 && count > 1) {
-    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}) - 1, threads_.aheadBudget, open_);
+    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}) - 1, threads_.aheadBudget, open_,
+                 rows_.renderer());
   }
   for (int i = 1; i <= count; ++i) {
     if (trap.test(130, [&] { return stopRequested_; })) break;
@@ -225,9 +226,19 @@ std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, CurrentFile& file, st
                                           const SearchLines& lines) {
   const AheadResult& ahead = *file.ahead;
   const std::size_t from = slot == 0 ? 0 : ahead.slotEnds[slot - 1];
-  ahead.rows.replay(from, ahead.slotEnds[slot], [&](const ChunkView& chunk, const SnippetRef& snippet) {
-    trap.line(lines.appendRow, [&] { rows_.append(chunk, snippet); });
-  });
+  const std::size_t to = ahead.slotEnds[slot];
+  if (ahead.rows.rendered()) {
+    // Made by the sink's own renderer: handed over a block at a time instead of row by row.
+    if (to > from)
+      trap.line(lines.appendRow, [&] {
+        ahead.rows.handOver(
+            from, to, [&](std::string_view block, std::size_t rows) { rows_.appendRendered(block, rows); });
+      });
+  } else {
+    ahead.rows.replay(from, to, [&](const ChunkView& chunk, const SnippetRef& snippet) {
+      trap.line(lines.appendRow, [&] { rows_.append(chunk, snippet); });
+    });
+  }
   file.rowsGiven = file.rowsGiven || ahead.slotEnds[slot] > from;
   return slot + 1 == ahead.slotEnds.size() ? ahead.readFailure : nullptr;
 }

@@ -4,6 +4,8 @@
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace ferrowend {
 namespace {
@@ -62,8 +64,16 @@ char* putUtf8(char* out, const ChunkView& chunk, const SnippetRef& snippet) {
   if (!chunk.isSingleByte()) {
     return AppendUtf8(out, chunk.units().sliced(snippet.start, snippet.length));
   }
+  const std::string_view bytes = singleBytes(chunk, snippet);
+  // Most text is ASCII: then the snippet is its own UTF-8, tested eight bytes at a time.
+  std::size_t ascii = 0;
+  for (std::uint64_t word = 0; ascii + sizeof word <= bytes.size(); ascii += sizeof word) {
+    std::memcpy(&word, bytes.data() + ascii, sizeof word);
+    if (word & 0x8080808080808080u) break;
+  }
+  out = std::copy_n(bytes.data(), ascii, out);
   const auto& utf8 = cp1252::table().utf8;
-  for (const char c : singleBytes(chunk, snippet)) {
+  for (const char c : bytes.substr(ascii)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
       *out++ = c;

@@ -5,6 +5,7 @@
 
 #include "TempFiles.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -63,20 +64,57 @@ struct FileRows {
   bool commits;
 };
 
+// A file's rows made by the writer's renderer, as the work ahead makes them, handed over in two blocks as
+// two terms of a set would be.
+class RenderedFeed {
+ public:
+  RenderedFeed(ResultsTextWriter& writer, const QString& path)
+      : writer_(writer), renderer_(writer.renderer()), fileCell_(renderer_->fileCell(path)) {}
+  void add(const ChunkView& chunk, const SnippetRef& snippet) {
+    std::string row(renderer_->rowCapacity(fileCell_, snippet), '\0');
+    row.resize(
+        static_cast<std::size_t>(renderer_->render(row.data(), fileCell_, chunk, snippet) - row.data()));
+    block_ += row;
+    ++rows_;
+  }
+  void handOver() {
+    const std::size_t half = rows_ / 2;
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < half; ++i) cut = block_.find("\r\n", cut) + 2;
+    writer_.appendRendered(std::string_view(block_).substr(0, cut), half);
+    writer_.appendRendered(std::string_view(block_).substr(cut), rows_ - half);
+  }
+
+ private:
+  ResultsTextWriter& writer_;
+  std::shared_ptr<const RowRenderer> renderer_;
+  std::string fileCell_;
+  std::string block_;
+  std::size_t rows_ = 0;
+};
+
+enum class Feeding { OneByOne, Rendered };
+
 // Feeds the files to the writer and returns the results text that should reach the output.
 QByteArray Feed(ResultsTextWriter& writer, const std::vector<FileRows>& run,
-                const std::function<void(int file)>& midFile = {}) {
+                const std::function<void(int file)>& midFile = {}, Feeding feeding = Feeding::OneByOne) {
   QByteArray expected;
   for (std::size_t f = 0; f < run.size(); ++f) {
     const FileRows& file = run[f];
     writer.beginFile(file.path);
+    RenderedFeed rendered(writer, file.path);
     QByteArray rows;
     for (int i = 0; i < file.rows; ++i) {
       const QByteArray text = 'r' + QByteArray::number(f) + '-' + QByteArray::number(i);
       const ChunkView chunk = ChunkView::fromSingleByte({text.constData(), std::size_t(text.size())});
-      writer.append(chunk, LocateSnippet(chunk.size(), 1, 1));
+      if (feeding == Feeding::Rendered) {
+        rendered.add(chunk, LocateSnippet(chunk.size(), 1, 1));
+      } else {
+        writer.append(chunk, LocateSnippet(chunk.size(), 1, 1));
+      }
       rows += file.path.toUtf8() + '\t' + text + "...\t\r\n";
     }
+    if (feeding == Feeding::Rendered) rendered.handOver();
     if (midFile) midFile(static_cast<int>(f));
     if (file.commits) {
       writer.commit();
@@ -261,12 +299,12 @@ void PrintTo(const RunCase& run, std::ostream* out) {
   *out << run.name;
 }
 
-using WriterCase = std::tuple<OutputKind, RunCase>;
+using WriterCase = std::tuple<OutputKind, RunCase, Feeding>;
 
 class WriterOutputTest : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(WriterOutputTest, DiscardedRowsNeverStayAndCommittedOnesArriveWhole) {
-  const auto& [kind, run] = GetParam();
+  const auto& [kind, run, feeding] = GetParam();
   testing::TempFiles files;
   const std::unique_ptr<Output> output = kind.make(files);
   QByteArray expected;
@@ -274,7 +312,7 @@ TEST_P(WriterOutputTest, DiscardedRowsNeverStayAndCommittedOnesArriveWhole) {
   {
     ResultsTextWriter writer(output->device());
     writer.clear();
-    expected = Feed(writer, run.files);
+    expected = Feed(writer, run.files, {}, feeding);
     ASSERT_TRUE(writer.flush()) << writer.errorString().toStdString();
     wroteRows = writer.wroteRows();
   }
@@ -290,11 +328,73 @@ TEST_P(WriterOutputTest, DiscardedRowsNeverStayAndCommittedOnesArriveWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriterOutputTest,
-                         ::testing::Combine(::testing::ValuesIn(OutputKinds), ::testing::ValuesIn(RunCases)),
+                         ::testing::Combine(::testing::ValuesIn(OutputKinds), ::testing::ValuesIn(RunCases),
+                                            ::testing::Values(Feeding::OneByOne, Feeding::Rendered)),
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) + "_" +
-                                  std::get<1>(test.param).name;
+                                  std::get<1>(test.param).name +
+                                  (std::get<2>(test.param) == Feeding::Rendered ? "_Rendered" : "");
                          });
+
+// The characters of every form a chunk comes in, with a match at each position so that every snippet
+// border shows: with and without the leading dots, and cutting a UTF-8 sequence of two UTF-16 units.
+struct ChunkCase {
+  const char* name;
+  std::function<ChunkView()> chunk;
+};
+
+const std::string SingleBytes = "plain <td> then \x80uro \xe9t\xe9 \x81 and a long tail of ASCII text <td>";
+const std::u16string Units = u"UTF-16 <td> \u00e9t\u00e9 \U0001F600 grin, then a tail long enough <td>";
+const std::string Utf8 = "UTF-8 <td> \xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 grin \xe2\x82\xac, a long tail <td>";
+
+const ChunkCase ChunkCases[] = {
+    {"SingleByte", [] { return ChunkView::fromSingleByte(SingleBytes); }},
+    {"Utf16",
+     [] { return ChunkView::fromUtf16(QStringView(Units.data(), static_cast<qsizetype>(Units.size()))); }},
+    {"Utf8", [] { return ChunkView::fromUtf8(Utf8, QString::fromUtf8(Utf8).size()); }},
+};
+
+class RenderedRowsTest : public ::testing::TestWithParam<ChunkCase> {};
+
+// The rendered block of a file that failed part-way is dropped, caption and all; the caption comes again
+// before the next file's rows, as it does for rows appended one by one.
+TEST_P(RenderedRowsTest, RenderedBlockIsWhatAppendWritesIncludingAFileDiscardedPartWay) {
+  const ChunkView chunk = GetParam().chunk();
+  const QString paths[] = {u"failed part-way.html"_s, u"d\u00e9j\u00e0/vu.html"_s};
+  QByteArray appended, rendered;
+  QBuffer appendedOut(&appended), renderedOut(&rendered);
+  appendedOut.open(QIODevice::WriteOnly);
+  renderedOut.open(QIODevice::WriteOnly);
+  ResultsTextWriter byAppend(appendedOut), byBlock(renderedOut);
+  byAppend.clear();
+  byBlock.clear();
+  for (const QString& path : paths) {
+    byAppend.beginFile(path);
+    byBlock.beginFile(path);
+    RenderedFeed feed(byBlock, path);
+    for (qsizetype position = 1; position <= chunk.size(); ++position) {
+      const SnippetRef snippet = LocateSnippet(chunk.size(), position, 4);
+      byAppend.append(chunk, snippet);
+      feed.add(chunk, snippet);
+    }
+    feed.handOver();
+    if (path == paths[0]) {
+      byAppend.discard();
+      byBlock.discard();
+    } else {
+      byAppend.commit();
+      byBlock.commit();
+    }
+  }
+  ASSERT_TRUE(byAppend.flush());
+  ASSERT_TRUE(byBlock.flush());
+  EXPECT_TRUE(appended.startsWith(QByteArray(Caption + paths[1].toUtf8() + "\t")))
+      << appended.left(80).toStdString();
+  EXPECT_EQ(rendered.toStdString(), appended.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, RenderedRowsTest, ::testing::ValuesIn(ChunkCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Standard error in the same file as the rows (2>&1): a cut back to where a failed file began would take
 // away a message written meanwhile.

@@ -17,7 +17,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace ferrowend {
 namespace {
@@ -295,6 +297,56 @@ TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
   EXPECT_EQ(given, expected);
   EXPECT_TRUE(singleByteKept);
   EXPECT_GT(rows.heldBytes(), 0u);
+}
+
+// Each row as its number, a pipe and its snippet.
+class NumberedRenderer : public RowRenderer {
+ public:
+  std::string fileCell(const QString& path) const override { return path.toStdString(); }
+  std::size_t rowCapacity(std::string_view fileCell, const SnippetRef& snippet) const override {
+    return fileCell.size() + 3 * static_cast<std::size_t>(snippet.length) + 16;
+  }
+  char* render(char* out, std::string_view fileCell, const ChunkView& chunk,
+               const SnippetRef& snippet) const override {
+    out = std::copy(fileCell.begin(), fileCell.end(), out);
+    *out++ = '|';
+    out = RenderSnippetUtf8(out, chunk, snippet);
+    *out++ = '\n';
+    return out;
+  }
+};
+
+// Slot ends fall anywhere within a block of rendered rows: each slot gets exactly its own rows.
+TEST(AheadRows, RenderedRowsHandedOverSlotBySlotAcrossBlocks) {
+  const std::string bytes = "0123456789abcdefghijklmnopqrstuvwxyz0123456789";
+  const ChunkView chunk = ChunkView::fromSingleByte(bytes);
+  const auto renderer = std::make_shared<NumberedRenderer>();
+  AheadRows rows(renderer, u"page.html"_s);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20000; ++i) {
+    const SnippetRef snippet = LocateSnippet(chunk.size(), 1 + i % 40, 2);
+    rows.add(chunk, snippet);
+    std::string row(renderer->rowCapacity("page.html", snippet), '\0');
+    row.resize(
+        static_cast<std::size_t>(renderer->render(row.data(), "page.html", chunk, snippet) - row.data()));
+    expected.push_back(row);
+  }
+  ASSERT_TRUE(rows.rendered());
+  ASSERT_EQ(rows.size(), expected.size());
+  const std::size_t slotEnds[] = {0, 1, 7777, 7777, 13001, expected.size()};
+  for (std::size_t k = 1; k < std::size(slotEnds); ++k) {
+    std::string given, wanted;
+    std::size_t givenRows = 0;
+    rows.handOver(slotEnds[k - 1], slotEnds[k], [&](std::string_view piece, std::size_t count) {
+      EXPECT_GT(count, 0u);
+      given += piece;
+      givenRows += count;
+    });
+    for (std::size_t i = slotEnds[k - 1]; i < slotEnds[k]; ++i) wanted += expected[i];
+    EXPECT_EQ(givenRows, slotEnds[k] - slotEnds[k - 1]) << k;
+    EXPECT_EQ(given, wanted) << k;
+  }
+  EXPECT_GT(rows.heldBytes(), 20000u * 40);
 }
 
 }  // namespace
