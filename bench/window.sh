@@ -77,7 +77,8 @@ for corpus_options in 200000K:20000 1G:200; do
   # A press during the dense search, early and late: from the moment it was due to the run's end.
   for at in 100 300 600; do
     report=$(QT_QPA_PLATFORM=offscreen "$window" "$list" '<td' --stop-after-ms "$at")
-    stops+=("$name, press due at $at ms: $(figure 'stop press due' <<< "$report") ms")
+    waited=$(figure 'stop press due' <<< "$report")
+    stops+=("$name, press due at $at ms: ${waited:+$waited ms}${waited:-the run had ended}")
   done
 done
 echo
