@@ -1,6 +1,7 @@
 #include "search/SearchRun.h"
 
 #include "TempFiles.h"
+#include "fakes/FailingSource.h"
 #include "fakes/FakeRowSink.h"
 #include "fakes/FakeSearchPort.h"
 #include "platform/Failure.h"
@@ -24,27 +25,9 @@
 namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
+using testing::FailingSource;
 using testing::FakeRowSink;
 using testing::FakeSearchPort;
-
-// Bytes whose reading fails at the read that would pass `failAfter` bytes.
-class FailingSource : public ByteSource {
- public:
-  FailingSource(QByteArray bytes, std::size_t failAfter) : bytes_(std::move(bytes)), failAfter_(failAfter) {}
-  std::size_t read(char* into, std::size_t size) override {
-    if (at_ + size > failAfter_) throw Failure(u"Input/output error"_s);
-    const std::size_t got = std::min(size, std::size_t(bytes_.size()) - at_);
-    std::memcpy(into, bytes_.constData() + at_, got);
-    at_ += got;
-    return got;
-  }
-  std::size_t sizeHint() const override { return std::size_t(bytes_.size()); }
-
- private:
-  QByteArray bytes_;
-  std::size_t failAfter_;
-  std::size_t at_ = 0;
-};
 
 // Opens the files on disk, but one that fails part-way; notes which files were opened ahead of their
 // turn (by a worker, or by the run's thread while it waits for a worker), so that a test can make sure

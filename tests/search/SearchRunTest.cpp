@@ -1,6 +1,7 @@
 #include "search/SearchRun.h"
 
 #include "TempFiles.h"
+#include "fakes/FailingSource.h"
 #include "fakes/FakeRowSink.h"
 #include "fakes/FakeSearchPort.h"
 #include "platform/CodePage1252.h"
@@ -19,6 +20,7 @@
 namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
+using testing::FailingSource;
 using testing::FakeRowSink;
 using testing::FakeSearchPort;
 
@@ -172,25 +174,6 @@ TEST_F(SearchRunTest, SpecialFilesAreFilesThatCannotBeReadInBothModes) {
     EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
   }
 }
-
-// Bytes whose reading fails at the read that would pass `failAfter` bytes.
-class FailingSource : public ByteSource {
- public:
-  FailingSource(QByteArray bytes, std::size_t failAfter) : bytes_(std::move(bytes)), failAfter_(failAfter) {}
-  std::size_t read(char* into, std::size_t size) override {
-    if (at_ + size > failAfter_) throw Failure(u"Input/output error"_s);
-    const std::size_t got = std::min(size, std::size_t(bytes_.size()) - at_);
-    std::memcpy(into, bytes_.constData() + at_, got);
-    at_ += got;
-    return got;
-  }
-  std::size_t sizeHint() const override { return std::size_t(bytes_.size()); }
-
- private:
-  QByteArray bytes_;
-  std::size_t failAfter_;
-  std::size_t at_ = 0;
-};
 
 // A file read part-way once kept the rows found before the failure and was reported at the chunk loop.
 TEST_F(SearchRunTest, FileThatFailsPartWayAddsNoRowsAndIsReportedWhereItIsRead) {
