@@ -3,6 +3,7 @@
 #include "platform/CodePage1252.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -114,6 +115,12 @@ Searcher::Searcher(QStringView term, bool ignoreCase)
 bool Searcher::mustDecode(std::string_view text) const {
   return std::any_of(foldedToAscii_.begin(), foldedToAscii_.end(),
                      [&](const ByteFinder& finder) { return finder.find(text, 0) != ByteFinder::npos; });
+}
+
+QString Searcher::decodedUtf8(std::string_view bytes) {
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 QString Searcher::lowerCased(QStringView text) {

@@ -46,8 +46,7 @@ class Searcher {
           }
           return;
         }
-        forEachMatchIn(QString::fromUtf8(chunk.bytes().data(), static_cast<qsizetype>(chunk.bytes().size())),
-                       onMatch);
+        forEachMatchIn(decodedUtf8(chunk.bytes()), onMatch);
         return;
       case ChunkView::Form::Utf16:
         break;
@@ -56,6 +55,8 @@ class Searcher {
   }
 
   static QString lowerCased(QStringView text);
+  // A UTF-8 chunk's characters, every one of them: a U+FEFF that begins a chunk is text, not a mark.
+  static QString decodedUtf8(std::string_view bytes);
 
  private:
   template <class OnMatch>

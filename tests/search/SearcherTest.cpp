@@ -149,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         OccurrenceCase{
             "LoneFirstHalfInTheTermMatchesHalfAPair", u"a"_s + Grin, u"a"_s + Grin.front(), false, {1}},
         OccurrenceCase{"LoneSecondHalfInTheTerm", Grin + u"b"_s, Grin.back() + u"b"_s, false, {2}},
-        OccurrenceCase{"NotFound", u"caf\u00E9"_s, u"cafe"_s, false, {}}),
+        OccurrenceCase{"NotFound", u"caf\u00E9"_s, u"cafe"_s, false, {}},
+        // A chunk may begin with U+FEFF: decoding it to search must keep it, or every position slips.
+        OccurrenceCase{
+            "ChunkBeginningWithFeffDecodedToSearch", u"\uFEFF\u00C9t\u00E9"_s, u"\u00E9"_s, true, {2, 4}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Every character whose lower case is ASCII, looked up by walking the whole of the 16-bit range: the
