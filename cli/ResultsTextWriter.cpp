@@ -131,10 +131,14 @@ std::shared_ptr<const RowRenderer> ResultsTextWriter::renderer() const {
   return std::make_shared<const TextRowRenderer>();
 }
 
-void ResultsTextWriter::appendRendered(std::string_view block, std::size_t rows) {
+void ResultsTextWriter::appendRendered(std::string_view block, std::size_t rows, bool willCommit) {
   if (failed_ || rows == 0) return;
   // A rendered row ends in its value's dots, so its value cell is never empty.
   if (!wroteRows_) writeCaption(false);
+  if (willCommit) {
+    appendCommitted(block);
+    return;
+  }
   // Taken in pieces no larger than a row's worth of buffer growth, so the rows are written, held or
   // spilled at the same bounds as rows appended one by one.
   while (!block.empty() && !failed_) {
@@ -145,6 +149,19 @@ void ResultsTextWriter::appendRendered(std::string_view block, std::size_t rows)
     block.remove_prefix(piece);
     if (used_ >= FlushSize) makeRoom();
   }
+}
+
+// Rows that nothing will take back need not be held or spilled, whatever the output: they join the
+// committed ones, and a large block goes out as it is, without a copy.
+void ResultsTextWriter::appendCommitted(std::string_view block) {
+  if (spill_.size() > 0) copySpillOut();
+  if (used_ + block.size() <= FlushSize) {
+    std::memcpy(buffer_.data() + used_, block.data(), block.size());
+    used_ += block.size();
+  } else if (writeOut(used_)) {
+    writeBytes(block.data(), block.size());
+  }
+  kept_ = end();
 }
 
 void ResultsTextWriter::writeCaption(bool valueEmpty) {

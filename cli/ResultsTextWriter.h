@@ -34,7 +34,7 @@ class ResultsTextWriter : public RowSink {
   void append(const ChunkView& chunk, const SnippetRef& snippet) override;
   // Renders a file's rows on any thread as the bytes append writes for them.
   std::shared_ptr<const RowRenderer> renderer() const override;
-  void appendRendered(std::string_view block, std::size_t rows) override;
+  void appendRendered(std::string_view block, std::size_t rows, bool willCommit) override;
   void commit() override;
   void discard() override;
 
@@ -48,6 +48,7 @@ class ResultsTextWriter : public RowSink {
   const QString& currentFile() const { return file_; }
 
  private:
+  void appendCommitted(std::string_view block);
   void writeCaption(bool valueEmpty);
   void makeRoom();
   bool writeBytes(const char* data, std::size_t size);

@@ -40,9 +40,12 @@ class RowSink {
   // null when the sink takes its rows only one by one.
   virtual std::shared_ptr<const RowRenderer> renderer() const { return nullptr; }
   // `rows` rows of the current file as its renderer made them, back to back (valid only during the call).
-  virtual void appendRendered(std::string_view block, std::size_t rows) {
+  // `willCommit`: the file was read to its end and its commit follows with no discard between, so the
+  // sink need not be able to take these rows back.
+  virtual void appendRendered(std::string_view block, std::size_t rows, bool willCommit) {
     (void)block;
     (void)rows;
+    (void)willCommit;
   }
   // The current file's rows are complete.
   virtual void commit() = 0;

@@ -228,11 +228,14 @@ std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, CurrentFile& file, st
   const std::size_t from = slot == 0 ? 0 : ahead.slotEnds[slot - 1];
   const std::size_t to = ahead.slotEnds[slot];
   if (ahead.rows.rendered()) {
-    // Made by the sink's own renderer: handed over a block at a time instead of row by row.
+    // Made by the sink's own renderer: handed over a block at a time instead of row by row. One term's
+    // rows of a file read to its end are all its rows, and nothing comes between them and its commit.
+    const bool willCommit = !*file.setMode && !ahead.readFailure;
     if (to > from)
       trap.line(lines.appendRow, [&] {
-        ahead.rows.handOver(
-            from, to, [&](std::string_view block, std::size_t rows) { rows_.appendRendered(block, rows); });
+        ahead.rows.handOver(from, to, [&](std::string_view block, std::size_t rows) {
+          rows_.appendRendered(block, rows, willCommit);
+        });
       });
   } else {
     ahead.rows.replay(from, to, [&](const ChunkView& chunk, const SnippetRef& snippet) {

@@ -77,12 +77,12 @@ class RenderedFeed {
     block_ += row;
     ++rows_;
   }
-  void handOver() {
+  void handOver(bool willCommit) {
     const std::size_t half = rows_ / 2;
     std::size_t cut = 0;
     for (std::size_t i = 0; i < half; ++i) cut = block_.find("\r\n", cut) + 2;
-    writer_.appendRendered(std::string_view(block_).substr(0, cut), half);
-    writer_.appendRendered(std::string_view(block_).substr(cut), rows_ - half);
+    writer_.appendRendered(std::string_view(block_).substr(0, cut), half, willCommit);
+    writer_.appendRendered(std::string_view(block_).substr(cut), rows_ - half, willCommit);
   }
 
  private:
@@ -93,7 +93,9 @@ class RenderedFeed {
   std::size_t rows_ = 0;
 };
 
-enum class Feeding { OneByOne, Rendered };
+// Rendered rows of a file that is to be committed may come marked so (a file read to its end ahead of
+// the run), and are then no longer held.
+enum class Feeding { OneByOne, Rendered, RenderedMarkedToCommit };
 
 // Feeds the files to the writer and returns the results text that should reach the output.
 QByteArray Feed(ResultsTextWriter& writer, const std::vector<FileRows>& run,
@@ -107,14 +109,15 @@ QByteArray Feed(ResultsTextWriter& writer, const std::vector<FileRows>& run,
     for (int i = 0; i < file.rows; ++i) {
       const QByteArray text = 'r' + QByteArray::number(f) + '-' + QByteArray::number(i);
       const ChunkView chunk = ChunkView::fromSingleByte({text.constData(), std::size_t(text.size())});
-      if (feeding == Feeding::Rendered) {
+      if (feeding != Feeding::OneByOne) {
         rendered.add(chunk, LocateSnippet(chunk.size(), 1, 1));
       } else {
         writer.append(chunk, LocateSnippet(chunk.size(), 1, 1));
       }
       rows += file.path.toUtf8() + '\t' + text + "...\t\r\n";
     }
-    if (feeding == Feeding::Rendered) rendered.handOver();
+    if (feeding != Feeding::OneByOne)
+      rendered.handOver(feeding == Feeding::RenderedMarkedToCommit && file.commits);
     if (midFile) midFile(static_cast<int>(f));
     if (file.commits) {
       writer.commit();
@@ -299,6 +302,15 @@ void PrintTo(const RunCase& run, std::ostream* out) {
   *out << run.name;
 }
 
+const char* FeedingSuffix(Feeding feeding) {
+  switch (feeding) {
+    case Feeding::OneByOne: return "";
+    case Feeding::Rendered: return "_Rendered";
+    case Feeding::RenderedMarkedToCommit: return "_RenderedMarkedToCommit";
+  }
+  return "";
+}
+
 using WriterCase = std::tuple<OutputKind, RunCase, Feeding>;
 
 class WriterOutputTest : public ::testing::TestWithParam<WriterCase> {};
@@ -329,11 +341,11 @@ TEST_P(WriterOutputTest, DiscardedRowsNeverStayAndCommittedOnesArriveWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriterOutputTest,
                          ::testing::Combine(::testing::ValuesIn(OutputKinds), ::testing::ValuesIn(RunCases),
-                                            ::testing::Values(Feeding::OneByOne, Feeding::Rendered)),
+                                            ::testing::Values(Feeding::OneByOne, Feeding::Rendered,
+                                                              Feeding::RenderedMarkedToCommit)),
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) + "_" +
-                                  std::get<1>(test.param).name +
-                                  (std::get<2>(test.param) == Feeding::Rendered ? "_Rendered" : "");
+                                  std::get<1>(test.param).name + FeedingSuffix(std::get<2>(test.param));
                          });
 
 // The characters of every form a chunk comes in, with a match at each position so that every snippet
@@ -377,7 +389,7 @@ TEST_P(RenderedRowsTest, RenderedBlockIsWhatAppendWritesIncludingAFileDiscardedP
       byAppend.append(chunk, snippet);
       feed.add(chunk, snippet);
     }
-    feed.handOver();
+    feed.handOver(false);
     if (path == paths[0]) {
       byAppend.discard();
       byBlock.discard();
