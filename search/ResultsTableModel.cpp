@@ -122,26 +122,28 @@ void ResultsTableModel::append(std::span<ResultsBatch> batches) {
 }
 
 void ResultsTableModel::appendRows(ResultsBatch& batch) {
-  batchPaths_.clear();
-  for (const QString& file : batch.paths_) batchPaths_.push_back(internPath(file));
-  for (const ResultsBatch::Entry& entry : batch.entries_) {
+  const QString* lastFile = nullptr;
+  batch.forEachRow([&](const QString& file, const ResultsBatch::Head& head, const char* text) {
+    if (&file != lastFile) {
+      lastFile = &file;
+      const quint32 path = internPath(file);
+      if (pathRuns_.empty() || pathRuns_.back().path != path) pathRuns_.push_back({rows_, path});
+    }
     if (rows_ % RecordsPerBlock == 0) {
       recordBlocks_.emplace_back(AllocateBlockOf<Record>(RecordsPerBlock));
     }
-    const quint32 path = batchPaths_[entry.path];
-    if (pathRuns_.empty() || pathRuns_.back().path != path) pathRuns_.push_back({rows_, path});
-    Q_ASSERT(entry.length <= LengthMask);
-    const auto size = static_cast<qsizetype>(entry.length) * (entry.wide ? 2 : 1);
-    Record stored = store(batch.bytes(entry), size);
-    stored.place |= quint32(entry.matchStart) << OffsetBits;
-    stored.bits = entry.length | (quint32(entry.matchLength) << LengthBits);
-    if (entry.leadingDots) stored.place |= LeadingDotsBit;
-    if (entry.verbatim) stored.place |= VerbatimBit;
-    if (entry.ticked) stored.place |= TickedBit;
-    if (entry.wide) stored.place |= WideBit;
+    Q_ASSERT(head.length <= LengthMask);
+    const bool wide = head.flags & ResultsBatch::Wide;
+    Record stored = store(text, static_cast<qsizetype>(head.length) * (wide ? 2 : 1));
+    stored.place |= quint32(head.matchStart) << OffsetBits;
+    stored.bits = head.length | (quint32(head.matchLength) << LengthBits);
+    if (head.flags & ResultsBatch::LeadingDots) stored.place |= LeadingDotsBit;
+    if (head.flags & ResultsBatch::Verbatim) stored.place |= VerbatimBit;
+    if (head.flags & ResultsBatch::Ticked) stored.place |= TickedBit;
+    if (wide) stored.place |= WideBit;
     recordBlocks_.back()[static_cast<std::size_t>(rows_ % RecordsPerBlock)] = stored;
     ++rows_;
-  }
+  });
   batch.clear();
 }
 

@@ -90,7 +90,6 @@ class ResultsTableModel : public QAbstractTableModel {
   std::vector<TextBlock> textBlocks_;
   qsizetype textUsed_ = 0;  // in the last text block
   qsizetype rows_ = 0;
-  std::vector<quint32> batchPaths_;  // a batch's paths as interned, reused from batch to batch
 };
 
 }  // namespace ferrowend

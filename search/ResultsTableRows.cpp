@@ -6,6 +6,22 @@
 #include <utility>
 
 namespace ferrowend {
+namespace {
+
+// A row's path is its file's, given at beginFile, so a packed row carries only its snippet.
+class PackedRowRenderer : public RowRenderer {
+ public:
+  std::string fileCell(const QString&) const override { return {}; }
+  std::size_t rowCapacity(std::string_view, const SnippetRef& snippet) const override {
+    return ResultsBatch::packedCapacity(snippet);
+  }
+  char* render(char* out, std::string_view, const ChunkView& chunk,
+               const SnippetRef& snippet) const override {
+    return ResultsBatch::pack(out, chunk, snippet);
+  }
+};
+
+}  // namespace
 
 void ResultsTableRows::clear() {
   // A file begun stays open under its path; only its rows so far go.
@@ -24,6 +40,16 @@ void ResultsTableRows::append(const ChunkView& chunk, const SnippetRef& snippet)
   if (open_.empty()) beginFile(QString());
   OpenFile& file = open_.back();
   file.rows.add(file.path, chunk, snippet);
+}
+
+std::shared_ptr<const RowRenderer> ResultsTableRows::renderer() const {
+  return std::make_shared<const PackedRowRenderer>();
+}
+
+void ResultsTableRows::appendRendered(std::string_view block, std::size_t rows, bool) {
+  if (open_.empty()) beginFile(QString());
+  OpenFile& file = open_.back();
+  file.rows.addPacked(file.path, block, rows);
 }
 
 void ResultsTableRows::commit() {

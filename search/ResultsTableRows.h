@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace ferrowend {
@@ -31,6 +33,9 @@ class ResultsTableRows : public RowSink {
   void clear() override;
   void beginFile(const QString& path) override;
   void append(const ChunkView& chunk, const SnippetRef& snippet) override;
+  // Rows searched ahead come packed as the batches keep them, so a file's rows join its batch in one copy.
+  std::shared_ptr<const RowRenderer> renderer() const override;
+  void appendRendered(std::string_view block, std::size_t rows, bool willCommit) override;
   void commit() override;
   void discard() override;
 

@@ -304,9 +304,12 @@ void PrintTo(const RunCase& run, std::ostream* out) {
 
 const char* FeedingSuffix(Feeding feeding) {
   switch (feeding) {
-    case Feeding::OneByOne: return "";
-    case Feeding::Rendered: return "_Rendered";
-    case Feeding::RenderedMarkedToCommit: return "_RenderedMarkedToCommit";
+    case Feeding::OneByOne:
+      return "";
+    case Feeding::Rendered:
+      return "_Rendered";
+    case Feeding::RenderedMarkedToCommit:
+      return "_RenderedMarkedToCommit";
   }
   return "";
 }

@@ -7,6 +7,8 @@
 #include "platform/Failure.h"
 #include "platform/FileReader.h"
 #include "search/AheadRows.h"
+#include "search/ResultsTableModel.h"
+#include "search/ResultsTableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -126,9 +128,16 @@ class SearchAheadTest : public ::testing::Test {
     for (int i = 1; i <= 10; ++i) paths << files.write(u"q%1.html"_s.arg(i), page.repeated(i));
   }
 
-  Outcome run(const RunCase& c, int threads) {
+  // The rows go to a sink that records every call, or to the window's table, which takes rows searched
+  // ahead packed.
+  enum class Sink { Recording, Table };
+
+  Outcome run(const RunCase& c, int threads, Sink kind = Sink::Recording) {
     FakeSearchPort port;
-    FakeRowSink sink{&port.transcript};
+    FakeRowSink recording{&port.transcript};
+    ResultsTableModel table;
+    ResultsTableRows tableRows(table, 0);
+    RowSink& sink = kind == Sink::Table ? static_cast<RowSink&>(tableRows) : recording;
     RecordingOpener opener(failing, failingBytes);
     SearchRun run(
         port, sink, [&](const QString& path) { return opener.open(path); }, SearchThreads{threads, c.budget});
@@ -144,7 +153,10 @@ class SearchAheadTest : public ::testing::Test {
       }
     };
     run.press();
-    return {port.transcript, port.reports, sink.rows, opener.anyOpenedAhead()};
+    tableRows.finishRun();
+    std::vector<ResultRow> rows = recording.rows;
+    for (qsizetype i = 0; i < table.size(); ++i) rows.push_back(table.row(i));
+    return {port.transcript, port.reports, rows, opener.anyOpenedAhead()};
   }
 };
 
@@ -199,6 +211,9 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
     ASSERT_FALSE(expected.rows.empty()) << c.name;
     for (const int threads : {2, 4}) {
       const Outcome threaded = run(c, threads);
+      // The window's table: the same rows, though they come packed.
+      EXPECT_TRUE(run(c, threads, Sink::Table).rows == expected.rows)
+          << c.name << ", table, threads " << threads;
       EXPECT_TRUE(threaded.transcript == expected.transcript)
           << c.name << ", threads " << threads << "\n"
           << FirstDifference(threaded.transcript, expected.transcript);
