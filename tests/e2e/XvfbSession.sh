@@ -117,6 +117,20 @@ screenshot() {
   import -window root "$FERROWEND_ARTIFACTS/$1"
 }
 
+# Return in a file dialog whose name was just typed. On a loaded machine the name's completion list may
+# open late and take the first Return, as it would a user's, who presses it again while the dialog stays.
+accept_file_dialog() {
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool key Return
+    for _ in $(seq 30); do
+      [ -z "$(windows_titled "$1")" ] && return 0
+      sleep 0.1
+    done
+  done
+  report_windows "the dialog '$1' stayed open after Return"
+}
+
 # The steps a user takes in the window, shared by the scenarios.
 
 # "Add All HTML File(s) In Folder": FOLDER typed into the real folder picker.
@@ -125,8 +139,7 @@ add_folder_by_picker() {
   wait_for_title 'Please select folder:' >/dev/null
   sleep 0.3
   xdotool type --delay 10 "$1"
-  xdotool key Return
-  wait_until_gone 'Please select folder:'
+  accept_file_dialog 'Please select folder:'
 }
 
 # "Start Searching", then the "Done." box closed.
@@ -143,7 +156,6 @@ save_rows_as() {
   wait_for_title 'Save List' >/dev/null
   sleep 0.5
   xdotool type --delay 10 "$1"
-  xdotool key Return
-  wait_until_gone 'Save List'
+  accept_file_dialog 'Save List'
   [ -f "$1" ] || report_windows "no file saved as $1"
 }

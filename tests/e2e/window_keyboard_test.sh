@@ -40,16 +40,14 @@ xdotool key Tab Return                    # "Load"
 wait_for_title 'Load List(s) - Hold Ctrl to select multiple list files' >/dev/null
 sleep 0.3
 xdotool type --delay 10 "$terms"
-xdotool key Return
-wait_until_gone 'Load List(s) - Hold Ctrl to select multiple list files'
+accept_file_dialog 'Load List(s) - Hold Ctrl to select multiple list files'
 wait_for_settings_grep '^FindSets=::red::Q00001::Q00002'
 
 click_at 400 166                          # "Add All HTML File(s) In Folder"
 wait_for_title 'Please select folder:' >/dev/null
 sleep 0.3
 xdotool type --delay 10 "$pages"
-xdotool key Return
-wait_until_gone 'Please select folder:'
+accept_file_dialog 'Please select folder:'
 
 click_at 250 248                          # back to the term box
 xdotool key Return                        # "Start Searching"

@@ -32,8 +32,7 @@ wait_for_title 'Add File(s) - Hold Ctrl to select multiple files' >/dev/null
 sleep 0.3
 screenshot window-titles-add-files.png
 xdotool type --delay 10 "$page"
-xdotool key Return
-wait_until_gone 'Add File(s) - Hold Ctrl to select multiple files'
+accept_file_dialog 'Add File(s) - Hold Ctrl to select multiple files'
 
 rm "$page"                                           # the search cannot open it: the error report
 click_at 250 248
