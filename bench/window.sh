@@ -22,7 +22,7 @@ USAGE
 
 bench_options runs seed -- "$@"
 
-bench_build "$rebuild"
+bench_build "$rebuild" ferrowend-search ferrowend-corpus ferrowend-window-bench
 fw=$bench_bin/ferrowend-search
 window=$bench_bin/ferrowend-window-bench
 
