@@ -12,7 +12,6 @@ files=${FERROWEND_BENCH_FILES:-}
 seed=${FERROWEND_BENCH_SEED:-1}
 runs=${FERROWEND_BENCH_RUNS:-3}
 preset=both
-rebuild=
 
 usage() {
   cat <<USAGE
@@ -29,19 +28,14 @@ Corpora are kept under bench/corpus-data/ and reused by later runs with the same
 USAGE
 }
 
-while (($#)); do
+bench_flag() {
   case $1 in
-    --pages) preset=pages; shift ;;
-    --large) preset=large; shift ;;
-    --size) size=$2; shift 2 ;;
-    --files) files=$2; shift 2 ;;
-    --seed) seed=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --rebuild) rebuild=1; shift ;;
-    -h|--help) usage; exit 0 ;;
-    *) usage >&2; exit 2 ;;
+    --pages) preset=pages ;;
+    --large) preset=large ;;
+    *) return 1 ;;
   esac
-done
+}
+bench_options size files seed runs -- "$@"
 
 # Each corpus as SIZE:FILES.
 if [[ -n $size || -n $files ]]; then
@@ -54,16 +48,14 @@ else
   esac
 fi
 
-for tool in hyperfine rg grep jq; do
-  command -v "$tool" > /dev/null || { echo "compare.sh: $tool is missing" >&2; exit 2; }
-done
+bench_require hyperfine rg grep jq
 
 bench_build "$rebuild"
 results=$bench_data/results-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$results"
 fw=$bench_bin/ferrowend-search
 terms=(zephyrquartz lorem '<td')
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(bench_load)
 
 # Rows, not lines: a snippet keeps the line breaks of the text (it may even start with one), so a
 # ferrowend row is counted by the path it starts with.
@@ -82,8 +74,7 @@ table=$results/table.tsv
 corpus_notes=()
 for corpus_options in "${corpora[@]}"; do
   corpus=$(bench_corpus "${corpus_options%%:*}" "${corpus_options##*:}" "$seed")
-  list=$corpus.list
-  find "$corpus" -type f | LC_ALL=C sort > "$list"
+  list=$(bench_list "$corpus")
   name=$(basename "$corpus")
   corpus_notes+=("$name: $(du -sh "$corpus" | cut -f1) in $(wc -l < "$list") files")
   echo "warming the page cache" >&2
@@ -115,7 +106,7 @@ for corpus_options in "${corpora[@]}"; do
     done
   done
 done
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(bench_load)
 
 echo
 echo "corpora (under $bench_data), $runs runs after 1 warm-up:"

@@ -16,7 +16,6 @@ term=${FERROWEND_BENCH_TERM:-zephyrquartz}
 dense=${FERROWEND_BENCH_DENSE_TERM:-<td}
 runs=${FERROWEND_BENCH_RUNS:-5}
 time_tool=${FERROWEND_BENCH_TIME:-/usr/bin/time}
-rebuild=
 
 usage() {
   cat <<USAGE
@@ -35,18 +34,7 @@ Without hyperfine, each page is timed by one run.
 USAGE
 }
 
-while (($#)); do
-  case $1 in
-    --size) size=$2; shift 2 ;;
-    --seed) seed=$2; shift 2 ;;
-    --term) term=$2; shift 2 ;;
-    --dense) dense=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --rebuild) rebuild=1; shift ;;
-    -h|--help) usage; exit 0 ;;
-    *) usage >&2; exit 2 ;;
-  esac
-done
+bench_options size seed term dense runs -- "$@"
 
 bench_build "$rebuild"
 corpus=$(bench_corpus "$size" 1 "$seed")

@@ -9,7 +9,6 @@ source "$bench_dir/prepare.sh"
 
 runs=${FERROWEND_BENCH_RUNS:-3}
 seed=${FERROWEND_BENCH_SEED:-1}
-rebuild=
 
 usage() {
   cat <<USAGE
@@ -21,17 +20,9 @@ Corpora: 20,000 pages of about 10 KB, and 1 GiB in 200 pages (as compare.sh make
 USAGE
 }
 
-while (($#)); do
-  case $1 in
-    --runs) runs=$2; shift 2 ;;
-    --seed) seed=$2; shift 2 ;;
-    --rebuild) rebuild=1; shift ;;
-    -h|--help) usage; exit 0 ;;
-    *) usage >&2; exit 2 ;;
-  esac
-done
+bench_options runs seed -- "$@"
 
-bench_build "$rebuild"
+bench_build "$rebuild" ferrowend-search ferrowend-corpus ferrowend-window-bench
 fw=$bench_bin/ferrowend-search
 window=$bench_bin/ferrowend-window-bench
 
@@ -52,8 +43,7 @@ printf '%-26s %-10s %10s %10s %8s %10s %12s %10s\n' corpus term "window ms" "cli
 stops=()
 for corpus_options in 200000K:20000 1G:200; do
   corpus=$(bench_corpus "${corpus_options%%:*}" "${corpus_options##*:}" "$seed")
-  list=$corpus.list
-  find "$corpus" -type f | LC_ALL=C sort > "$list"
+  list=$(bench_list "$corpus")
   bench_warm "$corpus"
   name=$(basename "$corpus")
   for term in zephyrquartz lorem '<td'; do
@@ -87,4 +77,4 @@ printf '  %s\n' "${stops[@]}"
 echo
 echo "window: QT_QPA_PLATFORM=offscreen build/release/bin/ferrowend-window-bench LIST TERM (the run only)"
 echo "cli:    build/release/bin/ferrowend-search -j1 -t TERM --files-from LIST > /dev/zero (whole process)"
-echo "medians of $runs runs; load average $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
+echo "medians of $runs runs; load average $(bench_load); $(nproc) cores"

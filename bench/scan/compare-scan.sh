@@ -12,7 +12,6 @@ source "$bench_dir/prepare.sh"
 folders=${FERROWEND_SCAN_FOLDERS:-10000}
 files=${FERROWEND_SCAN_FILES:-100000}
 runs=${FERROWEND_BENCH_RUNS:-10}
-rebuild=
 
 usage() {
   cat <<USAGE
@@ -25,41 +24,23 @@ The tree is kept under bench/corpus-data/ and reused by later runs with the same
 USAGE
 }
 
-while (($#)); do
-  case $1 in
-    --folders) folders=$2; shift 2 ;;
-    --files) files=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --rebuild) rebuild=1; shift ;;
-    -h|--help) usage; exit 0 ;;
-    *) usage >&2; exit 2 ;;
-  esac
-done
+bench_options folders files runs -- "$@"
+bench_require hyperfine find jq
 
-for tool in hyperfine find jq; do
-  command -v "$tool" > /dev/null || { echo "compare-scan.sh: $tool is missing" >&2; exit 2; }
-done
-
+bench_build "$rebuild" ferrowend-scan-bench
 program=$bench_bin/ferrowend-scan-bench
-if [[ -n $rebuild || ! -x $program ]]; then
-  (
-    cd "$bench_root"
-    [[ -f build/release/CMakeCache.txt ]] || cmake --preset release
-    cmake --build --preset release --target ferrowend-scan-bench
-  ) >&2
-fi
 
 tree=$bench_data/scan-tree-${files}f-${folders}d
 bench_reuse_or_make "$tree" "$program" make-tree "$tree" "$folders" "$files" 2>&1
 
 results=$bench_data/scan-results-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$results"
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(bench_load)
 hyperfine --warmup 2 --runs "$runs" --export-json "$results/hyperfine.json" \
   -n scan "$(bench_quote "$program") scan $(bench_quote "$tree") > /dev/zero" \
   -n scan-every-10ms "$(bench_quote "$program") scan $(bench_quote "$tree") --serve-every 10 > /dev/zero" \
   -n find "find $(bench_quote "$tree") -name '*.html' > /dev/zero" >&2
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(bench_load)
 
 mean() { jq -r --arg name "$1" '.results[] | select(.command == $name) | .mean' "$results/hyperfine.json"; }
 sd() { jq -r --arg name "$1" '.results[] | select(.command == $name) | .stddev' "$results/hyperfine.json"; }

@@ -3,6 +3,7 @@
 #include "cli/OutputFile.h"
 #include "cli/ResultsTextWriter.h"
 
+#include "RenderedRows.h"
 #include "TempFiles.h"
 
 #include <QBuffer>
@@ -28,6 +29,9 @@
 namespace ferrowend::cli {
 namespace {
 using namespace Qt::Literals::StringLiterals;
+using testing::ChunkForm;
+using testing::ChunkForms;
+using testing::RenderedFeed;
 
 const QByteArray Caption = "File\tValue\t\r\n";
 
@@ -62,35 +66,6 @@ struct FileRows {
   QString path;
   int rows;
   bool commits;
-};
-
-// A file's rows made by the writer's renderer, as the work ahead makes them, handed over in two blocks as
-// two terms of a set would be.
-class RenderedFeed {
- public:
-  RenderedFeed(ResultsTextWriter& writer, const QString& path)
-      : writer_(writer), renderer_(writer.renderer()), fileCell_(renderer_->fileCell(path)) {}
-  void add(const ChunkView& chunk, const SnippetRef& snippet) {
-    std::string row(renderer_->rowCapacity(fileCell_, snippet), '\0');
-    row.resize(
-        static_cast<std::size_t>(renderer_->render(row.data(), fileCell_, chunk, snippet) - row.data()));
-    block_ += row;
-    ++rows_;
-  }
-  void handOver(bool willCommit) {
-    const std::size_t half = rows_ / 2;
-    std::size_t cut = 0;
-    for (std::size_t i = 0; i < half; ++i) cut = block_.find("\r\n", cut) + 2;
-    writer_.appendRendered(std::string_view(block_).substr(0, cut), half, willCommit);
-    writer_.appendRendered(std::string_view(block_).substr(cut), rows_ - half, willCommit);
-  }
-
- private:
-  ResultsTextWriter& writer_;
-  std::shared_ptr<const RowRenderer> renderer_;
-  std::string fileCell_;
-  std::string block_;
-  std::size_t rows_ = 0;
 };
 
 // Rendered rows of a file that is to be committed may come marked so (a file read to its end ahead of
@@ -176,6 +151,8 @@ class RedirectedFile : public Output {
       throw std::runtime_error("cannot open the output");
   }
   QIODevice& device() override { return file_; }
+  int handle() const { return file_.handle(); }
+  const QString& path() const { return path_; }
   QByteArray finish(bool) override {
     file_.close();
     return ReadAll(path_);
@@ -351,25 +328,9 @@ INSTANTIATE_TEST_SUITE_P(Outputs, WriterOutputTest,
                                   std::get<1>(test.param).name + FeedingSuffix(std::get<2>(test.param));
                          });
 
-// The characters of every form a chunk comes in, with a match at each position so that every snippet
-// border shows: with and without the leading dots, and cutting a UTF-8 sequence of two UTF-16 units.
-struct ChunkCase {
-  const char* name;
-  std::function<ChunkView()> chunk;
-};
-
-const std::string SingleBytes = "plain <td> then \x80uro \xe9t\xe9 \x81 and a long tail of ASCII text <td>";
-const std::u16string Units = u"UTF-16 <td> \u00e9t\u00e9 \U0001F600 grin, then a tail long enough <td>";
-const std::string Utf8 = "UTF-8 <td> \xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 grin \xe2\x82\xac, a long tail <td>";
-
-const ChunkCase ChunkCases[] = {
-    {"SingleByte", [] { return ChunkView::fromSingleByte(SingleBytes); }},
-    {"Utf16",
-     [] { return ChunkView::fromUtf16(QStringView(Units.data(), static_cast<qsizetype>(Units.size()))); }},
-    {"Utf8", [] { return ChunkView::fromUtf8(Utf8, QString::fromUtf8(Utf8).size()); }},
-};
-
-class RenderedRowsTest : public ::testing::TestWithParam<ChunkCase> {};
+// A match at each position of the chunk, so that every snippet border shows: with and without the leading
+// dots, and cutting a UTF-8 sequence of two UTF-16 units.
+class RenderedRowsTest : public ::testing::TestWithParam<ChunkForm> {};
 
 // The rendered block of a file that failed part-way is dropped, caption and all; the caption comes again
 // before the next file's rows, as it does for rows appended one by one.
@@ -408,23 +369,20 @@ TEST_P(RenderedRowsTest, RenderedBlockIsWhatAppendWritesIncludingAFileDiscardedP
   EXPECT_EQ(rendered.toStdString(), appended.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Chunks, RenderedRowsTest, ::testing::ValuesIn(ChunkCases),
+INSTANTIATE_TEST_SUITE_P(Chunks, RenderedRowsTest, ::testing::ValuesIn(ChunkForms),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Standard error in the same file as the rows (2>&1): a cut back to where a failed file began would take
 // away a message written meanwhile.
 TEST(ResultsTextWriter, DiscardNoLongerCutsAwayMessagesWrittenIntoTheSameFile) {
   testing::TempFiles files;
-  const QString path = files.write(u"out.txt"_s, {});
-  QFile rows;
-  ASSERT_TRUE(rows.open(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND),
-                        QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle));
+  RedirectedFile rows(files, O_APPEND, {});
   const int savedMessages = ::dup(STDERR_FILENO);
   ASSERT_EQ(::dup2(rows.handle(), STDERR_FILENO), STDERR_FILENO);
   QByteArray expected;
   bool flushed = false;
   {
-    ResultsTextWriter writer(rows);
+    ResultsTextWriter writer(rows.device());
     const std::vector<FileRows> run{{u"a.html"_s, 3, true}, {Big(u"b"), RowsPastTheBound, false}};
     expected = Feed(writer, run, [](int file) {
       if (file == 1) (void)!::write(STDERR_FILENO, "message\n", 8);
@@ -433,23 +391,19 @@ TEST(ResultsTextWriter, DiscardNoLongerCutsAwayMessagesWrittenIntoTheSameFile) {
   }
   ::dup2(savedMessages, STDERR_FILENO);
   ::close(savedMessages);
-  rows.close();
   EXPECT_TRUE(flushed);
-  EXPECT_EQ(ReadAll(path), expected + "message\n");
+  EXPECT_EQ(rows.finish(true), expected + "message\n");
 }
 
 // Another program appending to the same file: its bytes are never cut away; the rows of the failed file
 // cannot be taken back, and that is reported as a failed write.
 TEST(ResultsTextWriter, OutputGrownByAnotherProgramIsReportedInsteadOfCut) {
   testing::TempFiles files;
-  const QString path = files.write(u"out.txt"_s, {});
-  QFile rows;
-  ASSERT_TRUE(rows.open(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND),
-                        QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle));
-  ResultsTextWriter writer(rows);
+  RedirectedFile rows(files, O_APPEND, {});
+  ResultsTextWriter writer(rows.device());
   Feed(writer, {{u"a.html"_s, 3, true}, {u"b.html"_s, RowsOfManyWrites, false}}, [&](int file) {
     if (file != 1) return;
-    QFile other(path);
+    QFile other(rows.path());
     ASSERT_TRUE(other.open(QIODevice::Append));
     other.write("another program\n");
   });
@@ -457,7 +411,7 @@ TEST(ResultsTextWriter, OutputGrownByAnotherProgramIsReportedInsteadOfCut) {
   EXPECT_EQ(
       writer.errorString(),
       u"written to by another program meanwhile, so the rows of a file that failed cannot be taken back"_s);
-  EXPECT_TRUE(ReadAll(path).endsWith("another program\n"));
+  EXPECT_TRUE(ReadAll(rows.path()).endsWith("another program\n"));
 }
 
 // A tmpfs of its own with little room, so that spilling runs out of space part-way.

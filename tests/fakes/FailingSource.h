@@ -1,32 +1,24 @@
 #pragma once
 
-#include "platform/ByteSource.h"
+#include "fakes/MemorySource.h"
 #include "platform/Failure.h"
 
 #include <QByteArray>
 
-#include <algorithm>
-#include <cstring>
-
 namespace ferrowend::testing {
 
 // Bytes whose reading fails at the read that would pass `failAfter` bytes.
-class FailingSource : public ByteSource {
+class FailingSource : public MemorySource {
  public:
-  FailingSource(QByteArray bytes, std::size_t failAfter) : bytes_(std::move(bytes)), failAfter_(failAfter) {}
+  FailingSource(const QByteArray& bytes, std::size_t failAfter)
+      : MemorySource(bytes.toStdString()), failAfter_(failAfter) {}
   std::size_t read(char* into, std::size_t size) override {
-    if (at_ + size > failAfter_) throw Failure(QStringLiteral("Input/output error"));
-    const std::size_t got = std::min(size, std::size_t(bytes_.size()) - at_);
-    std::memcpy(into, bytes_.constData() + at_, got);
-    at_ += got;
-    return got;
+    if (offset() + size > failAfter_) throw Failure(QStringLiteral("Input/output error"));
+    return MemorySource::read(into, size);
   }
-  std::size_t sizeHint() const override { return std::size_t(bytes_.size()); }
 
  private:
-  QByteArray bytes_;
   std::size_t failAfter_;
-  std::size_t at_ = 0;
 };
 
 }  // namespace ferrowend::testing

@@ -37,6 +37,8 @@ class FakeSearchPort : public SearchPort {
     options[SearchOption::SearchForThis] = false;
     options[SearchOption::SearchForMultiple] = true;
   }
+  // One term, searched alone or as the only entry of the term sets.
+  void setOneTerm(const QString& text, bool asSet) { asSet ? setSetMode({text}) : setSingleTerm(text); }
   void setMatchCase(bool matchCase) {
     options[SearchOption::MatchCase] = matchCase;
     options[SearchOption::IgnoreCase] = !matchCase;

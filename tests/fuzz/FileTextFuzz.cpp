@@ -2,38 +2,21 @@
 // bytes that can be opened again to check UTF-8 before decoding it), against decoding all bytes in one
 // call: the same text, in chunks of exactly 65,536 characters but the last.
 #include "FuzzCheck.h"
+#include "fakes/MemorySource.h"
 #include "platform/TextDecoding.h"
 #include "search/FileText.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
 using namespace ferrowend;
-
-// Bytes in memory, served as a file serves them: full reads until the end.
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read(char* into, std::size_t size) override {
-    const std::size_t got = std::min(size, bytes_.size() - at_);
-    std::memcpy(into, bytes_.data() + at_, got);
-    at_ += got;
-    return got;
-  }
-  std::size_t sizeHint() const override { return bytes_.size(); }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
+using testing::MemorySource;
 
 // The fuzz bytes land just before or on a border: the decode step (32 KiB), the chunk (65,536
 // characters), the streaming read block (256 KiB).

@@ -1,14 +1,14 @@
 #include "search/ResultsTableModel.h"
 #include "search/ResultsTableRows.h"
 
+#include "RenderedRows.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -156,22 +156,13 @@ TEST_F(ResultsTableRowsTest, ARunInsideAnotherKeepsEachFilesRowsUnderItsOwnPath)
 // appended one by one in the same file (a set's later terms searched at the file's turn). Every row reads
 // back with its Value and markers, its path and where its match is drawn.
 TEST(ResultsTableRowsPacked, PackedRowsReadBackWholeInEveryTextForm) {
-  const std::string bytes = "single \xe9t\xe9 byte <td> text with a long enough tail to cut <td>";
-  const std::u16string units = u"UTF-16 <td> \u00e9t\u00e9 \U0001F600 grin, then a tail long enough <td>";
-  const std::string utf8 =
-      "UTF-8 <td> \xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80 grin \xe2\x82\xac, a long tail <td>";
-  const ChunkView chunks[] = {
-      ChunkView::fromSingleByte(bytes),
-      ChunkView::fromUtf16(QStringView(units.data(), static_cast<qsizetype>(units.size()))),
-      ChunkView::fromUtf8(utf8, QString::fromUtf8(utf8).size()),
-  };
   ResultsTableModel model;
   ResultsTableRows rows(model, NeverDue);
   rows.clear();
-  const std::shared_ptr<const RowRenderer> renderer = rows.renderer();
-  ASSERT_TRUE(renderer);
+  ASSERT_TRUE(rows.renderer());
   std::vector<std::tuple<QString, QString, TextSpan>> expected;
-  for (const ChunkView& chunk : chunks) {
+  for (const testing::ChunkForm& form : testing::ChunkForms) {
+    const ChunkView chunk = form.chunk();
     const QString path = u"/pages/"_s + QString::number(model.size()) + u".html"_s;
     // A match at every position, so that snippets with and without leading dots, cut at either edge and
     // at half a 4-byte character, all show; and a match too long for its place to be kept.
@@ -188,20 +179,12 @@ TEST(ResultsTableRowsPacked, PackedRowsReadBackWholeInEveryTextForm) {
     rows.beginFile(path);
     rows.append(chunk, snippets.front());
     expect(snippets.front());
-    const std::string cell = renderer->fileCell(path);
-    std::string block;
-    std::vector<std::size_t> ends;
+    testing::RenderedFeed feed(rows, path);
     for (const SnippetRef& snippet : snippets) {
-      const std::size_t at = block.size();
-      block.resize(at + renderer->rowCapacity(cell, snippet));
-      block.resize(
-          static_cast<std::size_t>(renderer->render(block.data() + at, cell, chunk, snippet) - block.data()));
-      ends.push_back(block.size());
+      feed.add(chunk, snippet);
       expect(snippet);
     }
-    const std::size_t half = ends.size() / 2;
-    rows.appendRendered(std::string_view(block).substr(0, ends[half - 1]), half, false);
-    rows.appendRendered(std::string_view(block).substr(ends[half - 1]), ends.size() - half, true);
+    feed.handOver(false, true);
     rows.commit();
   }
   rows.finishRun();

@@ -249,15 +249,7 @@ TEST_F(SearchAheadTest, FileThatProvesNotToBeUtf8LateGivesTheSameRowsAhead) {
 // The missing file and the one that fails part-way are reported as on one thread, found ahead or not.
 TEST_F(SearchAheadTest, FilesThatCannotBeReadAheadAreReportedAsAtTheirTurn) {
   for (const bool setMode : {false, true}) {
-    const RunCase c{"unreadable",
-                    [&](FakeSearchPort& p) {
-                      if (setMode) {
-                        p.setSetMode({u"hit"_s});
-                      } else {
-                        p.setSingleTerm(u"hit"_s);
-                      }
-                    },
-                    {}};
+    const RunCase c{"unreadable", [&](FakeSearchPort& p) { p.setOneTerm(u"hit"_s, setMode); }, {}};
     const Outcome expected = run(c, 1);
     ASSERT_EQ(expected.reports.size(), 2u);
     EXPECT_EQ(expected.reports[0].description, paths[17] + u": No such file or directory"_s);

@@ -159,11 +159,7 @@ TEST_F(SearchRunTest, SpecialFilesAreFilesThatCannotBeReadInBothModes) {
   for (const bool setMode : {false, true}) {
     port = FakeSearchPort();
     port.files = {u"/dev/null"_s, folder, hit};
-    if (setMode) {
-      port.setSetMode({u"hit"_s});
-    } else {
-      port.setSingleTerm(u"hit"_s);
-    }
+    port.setOneTerm(u"hit"_s, setMode);
     run.press();
     ASSERT_EQ(port.reports.size(), 2u) << setMode;
     EXPECT_EQ(port.reports[0], (ErrorReport{u"/dev/null: Not a regular file"_s,
@@ -188,11 +184,7 @@ TEST_F(SearchRunTest, FileThatFailsPartWayAddsNoRowsAndIsReportedWhereItIsRead) 
       return std::make_unique<FileReader>(path);
     });
     port.files = {good, failing, good};
-    if (setMode) {
-      port.setSetMode({u"hit"_s});
-    } else {
-      port.setSingleTerm(u"hit"_s);
-    }
+    port.setOneTerm(u"hit"_s, setMode);
     failingRun.press();
     ASSERT_EQ(port.reports.size(), 1u) << setMode;
     EXPECT_EQ(port.reports[0].line, UnreadableFileLine);

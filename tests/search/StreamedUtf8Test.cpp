@@ -1,5 +1,6 @@
 #include "search/FileText.h"
 
+#include "fakes/MemorySource.h"
 #include "platform/Failure.h"
 #include "platform/TextDecoding.h"
 #include "search/Searcher.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,22 +41,18 @@ class MemoryFile {
   std::size_t largestRead() const { return largestRead_; }
 
  private:
-  class Source : public ByteSource {
+  // Notes the largest read any opening was asked for.
+  class Source : public testing::MemorySource {
    public:
-    Source(const std::string& bytes, std::size_t& largestRead) : bytes_(bytes), largestRead_(largestRead) {}
+    Source(std::string bytes, std::size_t& largestRead)
+        : MemorySource(std::move(bytes)), largestRead_(largestRead) {}
     std::size_t read(char* into, std::size_t size) override {
       largestRead_ = std::max(largestRead_, size);
-      const std::size_t got = std::min(size, bytes_.size() - at_);
-      std::memcpy(into, bytes_.data() + at_, got);
-      at_ += got;
-      return got;
+      return MemorySource::read(into, size);
     }
-    std::size_t sizeHint() const override { return bytes_.size(); }
 
    private:
-    const std::string& bytes_;
     std::size_t& largestRead_;
-    std::size_t at_ = 0;
   };
 
   std::vector<std::string> versions_;
