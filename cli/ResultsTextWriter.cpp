@@ -114,16 +114,26 @@ void ResultsTextWriter::clear() {
 
 void ResultsTextWriter::beginFile(const QString& path) {
   file_ = path;
-  fileUtf8_ = path.toUtf8();
+  fileUtf8Made_ = false;
+}
+
+// Made at the file's first row or caption: most files of a search for a rare term have none, and rows
+// made ahead carry their path already.
+const QByteArray& ResultsTextWriter::fileUtf8() {
+  if (!fileUtf8Made_) {
+    fileUtf8_ = file_.toUtf8();
+    fileUtf8Made_ = true;
+  }
+  return fileUtf8_;
 }
 
 void ResultsTextWriter::append(const ChunkView& chunk, const SnippetRef& snippet) {
   if (failed_) return;
-  const std::size_t longest = RowCapacity(static_cast<std::size_t>(fileUtf8_.size()), snippet);
+  const QByteArray& file = fileUtf8();
+  const std::size_t longest = RowCapacity(static_cast<std::size_t>(file.size()), snippet);
   if (!wroteRows_) writeCaption(SnippetValueSize(snippet) == 0);
   if (used_ + longest > buffer_.size()) buffer_.resize(used_ + longest + FlushSize);
-  used_ =
-      static_cast<std::size_t>(PutRow(buffer_.data() + used_, fileUtf8_, chunk, snippet) - buffer_.data());
+  used_ = static_cast<std::size_t>(PutRow(buffer_.data() + used_, file, chunk, snippet) - buffer_.data());
   if (used_ >= FlushSize) makeRoom();
 }
 
@@ -165,11 +175,12 @@ void ResultsTextWriter::appendCommitted(std::string_view block) {
 }
 
 void ResultsTextWriter::writeCaption(bool valueEmpty) {
-  const std::size_t longest = CaptionLineCapacity + static_cast<std::size_t>(fileUtf8_.size());
+  const QByteArray& file = fileUtf8();
+  const std::size_t longest = CaptionLineCapacity + static_cast<std::size_t>(file.size());
   if (used_ + longest > buffer_.size()) buffer_.resize(used_ + longest + FlushSize);
   Utf8Line line{buffer_.data() + used_};
   Lines lines(line);
-  lines.caption(QStringView(FileCaption), QByteArrayView(fileUtf8_));
+  lines.caption(QStringView(FileCaption), QByteArrayView(file));
   lines.caption(QStringView(ValueCaption), FirstRowValue{valueEmpty});
   lines.endLine();
   used_ = static_cast<std::size_t>(line.out - buffer_.data());

@@ -48,6 +48,7 @@ class ResultsTextWriter : public RowSink {
   const QString& currentFile() const { return file_; }
 
  private:
+  const QByteArray& fileUtf8();
   void appendCommitted(std::string_view block);
   void writeCaption(bool valueEmpty);
   void makeRoom();
@@ -77,6 +78,7 @@ class ResultsTextWriter : public RowSink {
   bool spillFailed_ = false;
   QString file_;
   QByteArray fileUtf8_;
+  bool fileUtf8Made_ = false;
   bool wroteRows_ = false;
   bool committedRows_ = false;
   bool failed_ = false;

@@ -23,9 +23,7 @@ Text& AheadRows::blockFor(std::vector<Text>& blocks, std::size_t length) {
 }
 
 AheadRows::AheadRows(std::shared_ptr<const RowRenderer> renderer, const QString& path)
-    : renderer_(std::move(renderer)) {
-  if (renderer_) fileCell_ = renderer_->fileCell(path);
-}
+    : renderer_(std::move(renderer)), path_(path) {}
 
 void AheadRows::clear() {
   rendered_.clear();
@@ -36,6 +34,7 @@ void AheadRows::clear() {
 }
 
 void AheadRows::addRendered(const ChunkView& chunk, const SnippetRef& snippet) {
+  if (rendered_.empty()) fileCell_ = renderer_->fileCell(path_);
   const std::size_t room = renderer_->rowCapacity(fileCell_, snippet);
   if (rendered_.empty() || rendered_.back().ends.empty() ||
       rendered_.back().ends.back() + room > rendered_.back().capacity) {
@@ -93,7 +92,7 @@ std::size_t AheadRows::heldBytes() const {
   std::size_t rendered = 0;
   for (const Block& block : rendered_)
     rendered += block.capacity + block.ends.capacity() * sizeof(std::uint32_t);
-  return rendered + rows_.size() * sizeof(Row) + byteBlocks_.size() * BlockSize +
+  return rendered + rows_.capacity() * sizeof(Row) + byteBlocks_.size() * BlockSize +
          unitBlocks_.size() * BlockSize * sizeof(char16_t);
 }
 

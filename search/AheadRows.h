@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,11 +88,15 @@ class AheadRows {
   std::size_t blockOf(std::size_t row) const;
 
   std::shared_ptr<const RowRenderer> renderer_;
+  // Made at the first row: most files of a search for a rare term have none.
+  QString path_;
   std::string fileCell_;
   std::vector<Block> rendered_;
   std::size_t renderedRows_ = 0;
 
-  std::deque<Row> rows_;
+  // A vector, not a deque: a deque allocates even empty and on every move, and a result is made and
+  // moved for each file searched ahead.
+  std::vector<Row> rows_;
   std::vector<std::string> byteBlocks_;
   std::vector<std::u16string> unitBlocks_;
 };
