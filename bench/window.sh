@@ -68,7 +68,11 @@ for corpus_options in 200000K:20000 1G:200; do
   for at in 100 300 600; do
     report=$(QT_QPA_PLATFORM=offscreen "$window" "$list" '<td' --stop-after-ms "$at")
     waited=$(figure 'stop press due' <<< "$report")
-    stops+=("$name, press due at $at ms: ${waited:+$waited ms}${waited:-the run had ended}")
+    if [ -n "$waited" ]; then
+      stops+=("$name, press due at $at ms: $waited ms")
+    else
+      stops+=("$name, press due at $at ms: the run had ended")
+    fi
   done
 done
 echo
