@@ -40,6 +40,8 @@ void AheadRows::addRendered(const ChunkView& chunk, const SnippetRef& snippet) {
       rendered_.back().ends.back() + room > rendered_.back().capacity) {
     const std::size_t capacity = std::max(RenderedBlockSize, room);
     rendered_.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), capacity, renderedRows_, {}});
+    // About the rows the block will take, so that their ends are not moved again and again.
+    rendered_.back().ends.reserve(capacity / room);
   }
   Block& block = rendered_.back();
   const std::size_t used = block.ends.empty() ? 0 : block.ends.back();
