@@ -71,6 +71,22 @@ __attribute__((target("avx2,popcnt"))) inline Masks masksAvx2(const unsigned cha
   m.units = unitsOf(m);
   return m;
 }
+
+// Compares give their masks directly, one bit per byte of the 64.
+__attribute__((target("avx512f,avx512bw,popcnt"))) inline Masks masksAvx512(const unsigned char* p) {
+  const __m512i x = _mm512_loadu_si512(p);
+  Masks m;
+  m.hi = _mm512_movepi8_mask(x);
+  m.cont = _mm512_cmplt_epi8_mask(x, _mm512_set1_epi8(-64));
+  m.three = _mm512_cmpgt_epi8_mask(x, _mm512_set1_epi8(-33));
+  m.four = _mm512_cmpgt_epi8_mask(x, _mm512_set1_epi8(-17));
+  m.rare = _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(static_cast<char>(0xE0))) |
+           _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(static_cast<char>(0xED))) |
+           _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(static_cast<char>(0xFE))),
+                                  _mm512_set1_epi8(static_cast<char>(0xC0)));
+  m.units = unitsOf(m);
+  return m;
+}
 #else
 inline Masks masksScalar(const unsigned char* p) {
   Masks m;
@@ -154,18 +170,46 @@ using WholeBlocks = bool (*)(const unsigned char*, std::size_t, std::size_t&, Ca
 __attribute__((target("avx2,popcnt"))) bool wholeBlocksAvx2(const unsigned char* s, std::size_t size,
                                                             std::size_t& at, Carry& carry,
                                                             std::uint32_t*& units) {
-  for (; size - at >= 64; at += 64) {
-    if (!checkBlock(masksAvx2(s + at), 64, s, size, at, carry, units)) return false;
-  }
-  return true;
+  // Worked on in registers: through the references, each block would store and load them again, and
+  // the carry would wait on that store.
+  Carry owed = carry;
+  std::uint32_t* counts = units;
+  std::size_t i = at;
+  bool valid = true;
+  for (; valid && size - i >= 64; i += 64) valid = checkBlock(masksAvx2(s + i), 64, s, size, i, owed, counts);
+  carry = owed;
+  units = counts;
+  at = i;
+  return valid;
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt"))) bool wholeBlocksAvx512(const unsigned char* s,
+                                                                          std::size_t size, std::size_t& at,
+                                                                          Carry& carry,
+                                                                          std::uint32_t*& units) {
+  Carry owed = carry;
+  std::uint32_t* counts = units;
+  std::size_t i = at;
+  bool valid = true;
+  for (; valid && size - i >= 64; i += 64)
+    valid = checkBlock(masksAvx512(s + i), 64, s, size, i, owed, counts);
+  carry = owed;
+  units = counts;
+  at = i;
+  return valid;
 }
 
 bool wholeBlocksSse2(const unsigned char* s, std::size_t size, std::size_t& at, Carry& carry,
                      std::uint32_t*& units) {
-  for (; size - at >= 64; at += 64) {
-    if (!checkBlock(masksSse2(s + at), 64, s, size, at, carry, units)) return false;
-  }
-  return true;
+  Carry owed = carry;
+  std::uint32_t* counts = units;
+  std::size_t i = at;
+  bool valid = true;
+  for (; valid && size - i >= 64; i += 64) valid = checkBlock(masksSse2(s + i), 64, s, size, i, owed, counts);
+  carry = owed;
+  units = counts;
+  at = i;
+  return valid;
 }
 
 Masks masksBaseline(const unsigned char* p) {
@@ -174,10 +218,16 @@ Masks masksBaseline(const unsigned char* p) {
 #else
 bool wholeBlocksScalar(const unsigned char* s, std::size_t size, std::size_t& at, Carry& carry,
                        std::uint32_t*& units) {
-  for (; size - at >= 64; at += 64) {
-    if (!checkBlock(masksScalar(s + at), 64, s, size, at, carry, units)) return false;
-  }
-  return true;
+  Carry owed = carry;
+  std::uint32_t* counts = units;
+  std::size_t i = at;
+  bool valid = true;
+  for (; valid && size - i >= 64; i += 64)
+    valid = checkBlock(masksScalar(s + i), 64, s, size, i, owed, counts);
+  carry = owed;
+  units = counts;
+  at = i;
+  return valid;
 }
 
 Masks masksBaseline(const unsigned char* p) {
@@ -185,20 +235,23 @@ Masks masksBaseline(const unsigned char* p) {
 }
 #endif
 
-WholeBlocks pickWholeBlocks(bool widest) {
+WholeBlocks pickWholeBlocks(Utf8Validator::Vectors vectors) {
 #ifdef FERROWEND_X86
-  if (widest && __builtin_cpu_supports("avx2")) return wholeBlocksAvx2;
+  using Vectors = Utf8Validator::Vectors;
+  if (vectors == Vectors::Widest && __builtin_cpu_supports("avx512bw")) return wholeBlocksAvx512;
+  if (vectors != Vectors::Baseline && __builtin_cpu_supports("avx2")) return wholeBlocksAvx2;
   return wholeBlocksSse2;
 #else
-  (void)widest;
+  (void)vectors;
   return wholeBlocksScalar;
 #endif
 }
 
-WholeBlocks wholeBlocks(bool widest) {
-  static const WholeBlocks best = pickWholeBlocks(true);
-  static const WholeBlocks baseline = pickWholeBlocks(false);
-  return widest ? best : baseline;
+WholeBlocks wholeBlocks(Utf8Validator::Vectors vectors) {
+  using Vectors = Utf8Validator::Vectors;
+  static const WholeBlocks picked[] = {pickWholeBlocks(Vectors::Widest), pickWholeBlocks(Vectors::Avx2),
+                                       pickWholeBlocks(Vectors::Baseline)};
+  return picked[static_cast<int>(vectors)];
 }
 
 }  // namespace
@@ -214,7 +267,7 @@ bool Utf8Validator::feed(std::string_view bytes, std::uint32_t* unitsPerBlock) {
     pendingLead_ = 0;
   }
   std::size_t at = 0;
-  if (!wholeBlocks(widest_)(s, size, at, carry, unitsPerBlock)) return valid_ = false;
+  if (!wholeBlocks(vectors_)(s, size, at, carry, unitsPerBlock)) return valid_ = false;
   if (at < size) {
     // Zeros after the end read as ASCII, which owes nothing.
     unsigned char tail[64] = {};

@@ -11,8 +11,11 @@ namespace ferrowend {
 // small buffer. A sequence cut by the end of a piece is completed by the next piece.
 class Utf8Validator {
  public:
-  // `widest`: the widest vectors the processor has (AVX2 where present); else the baseline (SSE2).
-  explicit Utf8Validator(bool widest = true) : widest_(widest) {}
+  // The vectors the check works with: the widest the processor has (AVX-512, else AVX2, else the baseline
+  // SSE2), or narrower ones, which tests compare. A width the processor lacks falls back to a narrower one.
+  enum class Vectors { Widest, Avx2, Baseline };
+
+  explicit Utf8Validator(Vectors vectors = Vectors::Widest) : vectors_(vectors) {}
 
   // False once the bytes so far can no longer be valid; more bytes change nothing then. With
   // `unitsPerBlock` (room for one entry per 64 bytes, the last block maybe shorter), the UTF-16 units
@@ -32,7 +35,7 @@ class Utf8Validator {
   unsigned char pendingLead_ = 0;
   std::size_t heldSize_ = 0;
   bool valid_ = true;
-  bool widest_;
+  Vectors vectors_;
 };
 
 }  // namespace ferrowend

@@ -145,6 +145,14 @@ Utf8Cut CutUtf8(std::string_view bytes, qsizetype limit, const Utf8BlockUnits& b
     }
     if (at == boundary) {
       auto block = static_cast<std::size_t>((static_cast<std::ptrdiff_t>(at) - first) / 64);
+      // A block holds at most 65 units, so this many cannot pass the limit: summed without a check each.
+      const std::size_t sure =
+          std::min((end - at) / 64, static_cast<std::size_t>(std::max<qsizetype>(limit - units - 1, 0) / 65));
+      std::uint32_t sum = 0;
+      for (std::size_t k = 0; k < sure; ++k) sum += blocks.units[block + k];
+      units += static_cast<qsizetype>(sum);
+      block += sure;
+      at += 64 * sure;
       while (end - at >= 64 && limit - units > 64) {
         units += static_cast<qsizetype>(blocks.units[block++]);
         at += 64;
