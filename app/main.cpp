@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "platform/DesktopSpreadsheet.h"
 #include "platform/GioEditor.h"
+#include "platform/HeapReuse.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtClipboard.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     std::fputs("ferrowend " FERROWEND_VERSION "\n", stdout);
     return 0;
   }
+  ferrowend::KeepFreedHeapForReuse();
   QApplication application(argc, argv);
   ferrowend::QtSettingsStore settings;
   ferrowend::QtDialogs dialogs;

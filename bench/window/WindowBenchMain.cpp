@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "fakes/FakeForm1Services.h"
 #include "model/ProcessMemory.h"
+#include "platform/HeapReuse.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@ void Print(const char* label, double value, const char* unit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ferrowend::KeepFreedHeapForReuse();
   QApplication app(argc, argv);
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() < 3) {
