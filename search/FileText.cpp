@@ -16,8 +16,8 @@ namespace {
 constexpr std::size_t ChunkBytes = FileText::ChunkSize;
 // Several chunks per read, few enough that the buffer stays in the cache while it is searched.
 constexpr std::size_t StreamBlock = 4 * ChunkBytes;
-// A block read after the bytes of a chunk not yet served.
-constexpr std::size_t BufferSize = StreamBlock + Utf8Chunker::MaxChunkBytes;
+// A block read after the bytes of a chunk not yet served, which may begin up to 63 bytes early.
+constexpr std::size_t BufferSize = StreamBlock + Utf8Chunker::MaxChunkBytes + 64;
 
 // The read buffer: one per thread, kept for every file it reads after.
 class ReadBuffer {
@@ -233,22 +233,30 @@ void FileText::streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf
                           std::size_t begin, std::size_t end, bool more, bool sentBefore) {
   Utf8Chunker chunker(visit, *map_, sentBefore);
   Utf8Validator validator;
-  // The check counts the units of the bytes it reads; the chunks are cut by those counts.
+  // The check counts the units of each 64 bytes it reads, from `grid` on; the chunks are cut by those
+  // counts. The bytes not yet served move down by whole blocks, keeping their counts, as long as every
+  // block read so far is whole; otherwise their units are counted again.
   std::uint32_t blockUnits[BufferSize / 64 + 1];
-  std::size_t checkedFrom = begin;
+  std::size_t grid = begin;
   validator.feed(std::string_view(data + begin, end - begin), blockUnits);
   while (validator.valid() && (more || validator.heldSize() == 0)) {
     const std::string_view pending(data + begin, end - begin);
-    const Utf8BlockUnits blocks{blockUnits, static_cast<std::ptrdiff_t>(checkedFrom - begin), pending.size()};
+    const Utf8BlockUnits blocks{
+        blockUnits, static_cast<std::ptrdiff_t>(grid) - static_cast<std::ptrdiff_t>(begin), pending.size()};
     begin += chunker.serve(pending, pending.size() - validator.heldSize(), !more, blocks);
     if (!more) return;
-    std::memmove(data, data + begin, end - begin);
-    end -= begin;
-    begin = 0;
+    const bool wholeBlocks = (end - grid) % 64 == 0;
+    const std::size_t kept = wholeBlocks ? (begin - grid) / 64 : 0;
+    const std::size_t from = wholeBlocks ? grid + 64 * kept : begin;
+    if (wholeBlocks)
+      std::memmove(blockUnits, blockUnits + kept, ((end - grid) / 64 - kept) * sizeof(std::uint32_t));
+    std::memmove(data, data + from, end - from);
+    end -= from;
+    begin -= from;
+    grid = wholeBlocks ? 0 : end;
     const std::size_t got = file_->read(data + end, StreamBlock);
     more = got == StreamBlock;
-    checkedFrom = end;
-    validator.feed(std::string_view(data + end, got), blockUnits);
+    validator.feed(std::string_view(data + end, got), blockUnits + (wholeBlocks ? end / 64 : 0));
     end += got;
   }
 
