@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
                    }(),
                    TextEncoding::Utf8, 2}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Text of 1- to 4-byte characters over several read blocks, so that the bytes kept from one block to the
+// next hold whole and cut sequences: marked (its body begins 3 bytes in, off the 64-byte steps of the
+// check) and unmarked, where the kept bytes keep the units counted for them.
+TEST(StreamedUtf8Text, MixedTextOverSeveralBlocksGivesTheWholeFileChunks) {
+  const std::string pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "<td>"};
+  std::string mixed;
+  for (unsigned seed = 7; mixed.size() < 3 * Block + 1000; seed = seed * 1103515245 + 12345)
+    mixed += pieces[(seed >> 16) % std::size(pieces)];
+  for (const std::string& bytes : {mixed, "\xEF\xBB\xBF" + mixed, "z" + mixed}) {
+    const QStringList whole = wholeChunks(bytes);
+    ASSERT_EQ(whole.join(QString()), DecodeFileText(bytes));
+    MemoryFile file({bytes});
+    EXPECT_EQ(chunksOf(FileText(file.opener(), FileText::Reading::Streamed)), whole) << bytes.substr(0, 3);
+    EXPECT_LE(file.largestRead(), Block);
+  }
+}
 
 struct Served {
   QStringList chunks;
