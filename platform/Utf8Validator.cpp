@@ -163,71 +163,47 @@ bool checkRare(const unsigned char* s, std::size_t size, std::size_t at, std::ui
   return rare == 0 || checkRare(s, size, at, rare, carry);
 }
 
-using WholeBlocks = bool (*)(const unsigned char*, std::size_t, std::size_t&, Carry&, std::uint32_t*&);
+// How far the check has come, passed by value so that it is worked on in registers: through references,
+// each block would store and load it again, and the carry would wait on that store.
+struct Walk {
+  std::size_t at;
+  Carry carry;
+  std::uint32_t* units;
+  bool valid = true;
+};
+
+using WholeBlocks = Walk (*)(const unsigned char*, std::size_t, Walk);
 
 // The masks are made and checked in one loop per instruction set, so they never leave the registers.
 #ifdef FERROWEND_X86
-__attribute__((target("avx2,popcnt"))) bool wholeBlocksAvx2(const unsigned char* s, std::size_t size,
-                                                            std::size_t& at, Carry& carry,
-                                                            std::uint32_t*& units) {
-  // Worked on in registers: through the references, each block would store and load them again, and
-  // the carry would wait on that store.
-  Carry owed = carry;
-  std::uint32_t* counts = units;
-  std::size_t i = at;
-  bool valid = true;
-  for (; valid && size - i >= 64; i += 64) valid = checkBlock(masksAvx2(s + i), 64, s, size, i, owed, counts);
-  carry = owed;
-  units = counts;
-  at = i;
-  return valid;
+__attribute__((target("avx2,popcnt"))) Walk wholeBlocksAvx2(const unsigned char* s, std::size_t size,
+                                                            Walk w) {
+  for (; w.valid && size - w.at >= 64; w.at += 64)
+    w.valid = checkBlock(masksAvx2(s + w.at), 64, s, size, w.at, w.carry, w.units);
+  return w;
 }
 
-__attribute__((target("avx512f,avx512bw,popcnt"))) bool wholeBlocksAvx512(const unsigned char* s,
-                                                                          std::size_t size, std::size_t& at,
-                                                                          Carry& carry,
-                                                                          std::uint32_t*& units) {
-  Carry owed = carry;
-  std::uint32_t* counts = units;
-  std::size_t i = at;
-  bool valid = true;
-  for (; valid && size - i >= 64; i += 64)
-    valid = checkBlock(masksAvx512(s + i), 64, s, size, i, owed, counts);
-  carry = owed;
-  units = counts;
-  at = i;
-  return valid;
+__attribute__((target("avx512f,avx512bw,popcnt"))) Walk wholeBlocksAvx512(const unsigned char* s,
+                                                                          std::size_t size, Walk w) {
+  for (; w.valid && size - w.at >= 64; w.at += 64)
+    w.valid = checkBlock(masksAvx512(s + w.at), 64, s, size, w.at, w.carry, w.units);
+  return w;
 }
 
-bool wholeBlocksSse2(const unsigned char* s, std::size_t size, std::size_t& at, Carry& carry,
-                     std::uint32_t*& units) {
-  Carry owed = carry;
-  std::uint32_t* counts = units;
-  std::size_t i = at;
-  bool valid = true;
-  for (; valid && size - i >= 64; i += 64) valid = checkBlock(masksSse2(s + i), 64, s, size, i, owed, counts);
-  carry = owed;
-  units = counts;
-  at = i;
-  return valid;
+Walk wholeBlocksSse2(const unsigned char* s, std::size_t size, Walk w) {
+  for (; w.valid && size - w.at >= 64; w.at += 64)
+    w.valid = checkBlock(masksSse2(s + w.at), 64, s, size, w.at, w.carry, w.units);
+  return w;
 }
 
 Masks masksBaseline(const unsigned char* p) {
   return masksSse2(p);
 }
 #else
-bool wholeBlocksScalar(const unsigned char* s, std::size_t size, std::size_t& at, Carry& carry,
-                       std::uint32_t*& units) {
-  Carry owed = carry;
-  std::uint32_t* counts = units;
-  std::size_t i = at;
-  bool valid = true;
-  for (; valid && size - i >= 64; i += 64)
-    valid = checkBlock(masksScalar(s + i), 64, s, size, i, owed, counts);
-  carry = owed;
-  units = counts;
-  at = i;
-  return valid;
+Walk wholeBlocksScalar(const unsigned char* s, std::size_t size, Walk w) {
+  for (; w.valid && size - w.at >= 64; w.at += 64)
+    w.valid = checkBlock(masksScalar(s + w.at), 64, s, size, w.at, w.carry, w.units);
+  return w;
 }
 
 Masks masksBaseline(const unsigned char* p) {
@@ -266,8 +242,11 @@ bool Utf8Validator::feed(std::string_view bytes, std::uint32_t* unitsPerBlock) {
     if (!secondByteFits(pendingLead_, s[0])) return valid_ = false;
     pendingLead_ = 0;
   }
-  std::size_t at = 0;
-  if (!wholeBlocks(vectors_)(s, size, at, carry, unitsPerBlock)) return valid_ = false;
+  const Walk walked = wholeBlocks(vectors_)(s, size, Walk{0, carry, unitsPerBlock});
+  if (!walked.valid) return valid_ = false;
+  const std::size_t at = walked.at;
+  carry = walked.carry;
+  unitsPerBlock = walked.units;
   if (at < size) {
     // Zeros after the end read as ASCII, which owes nothing.
     unsigned char tail[64] = {};
