@@ -117,18 +117,17 @@ screenshot() {
   import -window root "$FERROWEND_ARTIFACTS/$1"
 }
 
-# Return in a file dialog whose name was just typed. On a loaded machine the name's completion list may
-# open late and take the first Return, as it would a user's, who presses it again while the dialog stays.
+# Return in a file dialog whose name was just typed, once the name's completion list (a window of its own)
+# has closed: on a loaded machine the list may still be open from the typing and would take the Return.
+# A list that stays (a name that completes to itself) is waited for a few seconds only.
 accept_file_dialog() {
-  local try
-  for try in 1 2 3 4 5; do
-    xdotool key Return
-    for _ in $(seq 30); do
-      [ -z "$(windows_titled "$1")" ] && return 0
-      sleep 0.1
-    done
+  local deadline=$((SECONDS + 5))
+  while [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -gt 2 ] &&
+    [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
   done
-  report_windows "the dialog '$1' stayed open after Return"
+  xdotool key Return
+  wait_until_gone "$1"
 }
 
 # The steps a user takes in the window, shared by the scenarios.
