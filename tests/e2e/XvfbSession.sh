@@ -3,15 +3,23 @@
 
 WORK=$(mktemp -d)
 # The server picks a free display itself and names it on the descriptor: two sessions started at the same
-# moment never share a display.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
+# moment never share a display. A server of an earlier session still shutting down may yet remove the
+# socket of the number just taken, so the display must answer before it is used; else another is started.
+for _ in 1 2 3; do
+  : >"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || { echo "no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n 1 "$WORK/display")"
+  xdpyinfo >/dev/null 2>&1 && break
+  kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
 done
-[ -s "$WORK/display" ] || { echo "no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n 1 "$WORK/display")"
+xdpyinfo >/dev/null 2>&1 || { echo "no Xvfb display answers"; cat "$WORK/xvfb.log"; exit 1; }
 
 # The server is waited for: one still shutting down removes its socket, which the next session's server may
 # already have made again under the same display number.
