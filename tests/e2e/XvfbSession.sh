@@ -2,19 +2,19 @@
 # Sets DISPLAY and WORK (a temporary folder); FERROWEND_ARTIFACTS names where screenshots go.
 
 WORK=$(mktemp -d)
-# The server picks a free display itself and names it on the descriptor: two sessions started at the same
-# moment never share a display. A server of an earlier session still shutting down may yet remove the
-# socket of the number just taken, so the display must answer before it is used; else another is started.
-for _ in 1 2 3; do
-  : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+# Each session takes a display number of its own at random, far from :0, which other servers of the machine
+# and servers of earlier sessions still shutting down (removing their socket) may hold; the display must
+# answer before it is used, else another number is tried. A number whose lock is taken fails at once.
+for _ in $(seq 20); do
+  number=$((100 + RANDOM % 800))
+  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
+  export DISPLAY=":$number"
+  for _ in $(seq 50); do
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
   done
-  [ -s "$WORK/display" ] || { echo "no Xvfb display could be started"; cat "$WORK/xvfb.log"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$WORK/display")"
   xdpyinfo >/dev/null 2>&1 && break
   kill "$XVFB_PID" 2>/dev/null
   wait "$XVFB_PID" 2>/dev/null
