@@ -2,24 +2,28 @@
 # Sets DISPLAY and WORK (a temporary folder); FERROWEND_ARTIFACTS names where screenshots go.
 
 WORK=$(mktemp -d)
-# Each session takes a display number of its own at random, far from :0, which other servers of the machine
-# and servers of earlier sessions still shutting down (removing their socket) may hold; the display must
-# answer before it is used, else another number is tried. A number whose lock is taken fails at once.
-for _ in $(seq 20); do
-  number=$((100 + RANDOM % 800))
-  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$number"
-  for _ in $(seq 50); do
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
+# Each session takes a display number of its own at random, far from :0, and uses it once it answers;
+# else another number is tried. A number whose lock is taken fails at once.
+start_display() {
+  local _
+  for _ in $(seq 20); do
+    number=$((100 + RANDOM % 800))
+    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$number"
+    for _ in $(seq 50); do
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    kill -9 "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
   done
-  xdpyinfo >/dev/null 2>&1 && break
-  kill "$XVFB_PID" 2>/dev/null
-  wait "$XVFB_PID" 2>/dev/null
-done
-xdpyinfo >/dev/null 2>&1 || { echo "no Xvfb display answers"; cat "$WORK/xvfb.log"; exit 1; }
+  echo "no Xvfb display answers"
+  cat "$WORK/xvfb.log"
+  exit 1
+}
+start_display
 
 # The server is waited for: one still shutting down removes its socket, which the next session's server may
 # already have made again under the same display number.
@@ -109,6 +113,14 @@ wait_until_gone() {
 start_ferrowend() {
   env -u QT_QPA_PLATFORM "$1" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
+  # A server that stopped taking connections (seen now and then on a loaded machine) is replaced once.
+  sleep 0.5
+  if ! kill -0 "$APP_PID" 2>/dev/null && grep -q "could not connect to display" "$WORK/app.log"; then
+    kill -9 "$XVFB_PID" 2>/dev/null
+    start_display
+    env -u QT_QPA_PLATFORM "$1" >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+  fi
   WINDOW=$(wait_for_title Ferrowend) || return 1
   # There is no window manager to give the new window the keyboard, as a desktop would.
   xdotool windowfocus --sync "$WINDOW"
