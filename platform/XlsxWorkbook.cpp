@@ -1,7 +1,7 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/Failure.h"
-#include "platform/Utf8Text.h"
+#include "platform/XlsxCellText.h"
 
 #include <QFile>
 
@@ -49,9 +49,9 @@ void XlsxWorkbook::addSheet(const std::vector<double>& widths) {
 void XlsxWorkbook::writeText(int row, int column, const QString& text) {
   if (!sheet_) throw Failure(QStringLiteral("The workbook has no sheet"));
   // Encoded into one reused buffer: a million cells need no million allocations.
-  const qsizetype needed = 3 * text.size() + 1;
+  const qsizetype needed = XlsxCellTextRoom(text.size()) + 1;
   if (utf8_.size() < needed) utf8_.resize(needed);
-  *AppendUtf8(utf8_.data(), text) = '\0';
+  *AppendXlsxCellText(utf8_.data(), text) = '\0';
   const bool multiLine = text.contains(u'\n') || text.contains(u'\r');
   Check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                utf8_.constData(), multiLine ? multiLineFormat_ : nullptr));

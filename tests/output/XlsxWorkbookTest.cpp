@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -24,15 +26,20 @@ using namespace Qt::Literals::StringLiterals;
 using testing::FakeTable;
 using testing::TempFiles;
 
+// openpyxl leaves a cell's _xHHHH_ escapes as they are; this decodes them as spreadsheet applications do,
+// in one pass from the left, hex digits of either case.
+const char DecodeCell[] = R"(
+import re
+text = lambda c: re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), c)
+)";
+
 // Every sheet of the workbook as openpyxl reads it: its cells row by row, the vertical alignments of its
-// cells of several lines and its column widths. Control characters are stored as _xHHHH_ escapes, which
-// spreadsheet applications decode and this reader does not.
+// cells of several lines and its column widths.
 const char ReadWorkbook[] = R"(
-import json, re, sys, openpyxl
+import json, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
 out = []
 for sheet in book.worksheets:
-    text = lambda c: re.sub(r"_x([0-9A-F]{4})_", lambda m: chr(int(m.group(1), 16)), c)
     rows = [[("" if c is None else text(c)) for c in row] for row in sheet.iter_rows(values_only=True)]
     types = sorted({type(c).__name__ for row in sheet.iter_rows(values_only=True) for c in row if c is not None})
     widths = [sheet.column_dimensions[l].width for l in ("A", "B")]
@@ -42,22 +49,58 @@ for sheet in book.worksheets:
 print(json.dumps(out))
 )";
 
-// Debian's python3 first: the one that python3-openpyxl installs into.
-std::optional<QJsonArray> ReadBack(const QString& path) {
+// The first sheet's cells, each as the hex of its UTF-16 units: lone surrogates and NUL survive the trip.
+const char ReadUnits[] = R"(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+for row in sheet.iter_rows(values_only=True):
+    print(" ".join(("" if c is None else text(c)).encode("utf-16-le", "surrogatepass").hex() for c in row))
+)";
+
+// What the script prints, run by Debian's python3 first: the one that python3-openpyxl installs into.
+// Nothing when no python3 has openpyxl.
+std::optional<QByteArray> RunReader(const char* script, const QString& path) {
   for (const QString& python : {QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s}),
                                 QStandardPaths::findExecutable(u"python3"_s)}) {
     if (python.isEmpty()) continue;
     QProcess reader;
-    reader.start(python, {u"-c"_s, QString::fromUtf8(ReadWorkbook), path});
+    reader.start(python, {u"-c"_s, QString::fromUtf8(DecodeCell) + QString::fromUtf8(script), path});
     reader.waitForFinished(60000);
     const QByteArray errors = reader.readAllStandardError();
-    if (reader.exitCode() == 0) return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    if (reader.exitCode() == 0) return reader.readAllStandardOutput();
     if (!errors.contains("No module named 'openpyxl'")) {
       ADD_FAILURE() << "the reader failed: " << errors.toStdString();
-      return QJsonArray();
+      return QByteArray();
     }
   }
   return std::nullopt;
+}
+
+std::optional<QJsonArray> ReadBack(const QString& path) {
+  const std::optional<QByteArray> json = RunReader(ReadWorkbook, path);
+  if (!json) return std::nullopt;
+  return QJsonDocument::fromJson(*json).array();
+}
+
+// Rows printed one a line, each cell as the hex of its UTF-16 units.
+std::vector<QStringList> HexRows(const QByteArray& lines) {
+  std::vector<QStringList> rows;
+  for (const QByteArray& line : lines.split('\n')) {
+    if (line.isEmpty()) continue;
+    QStringList row;
+    for (const QByteArray& hex : line.split(' ')) {
+      const QByteArray units = QByteArray::fromHex(hex);
+      row << QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), units.size() / 2);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::optional<std::vector<QStringList>> ReadBackCells(const QString& path) {
+  const std::optional<QByteArray> lines = RunReader(ReadUnits, path);
+  if (!lines) return std::nullopt;
+  return HexRows(*lines);
 }
 
 std::string Json(const QJsonValue& value) {
@@ -103,6 +146,111 @@ TEST(XlsxWorkbook, ARealReaderFindsEveryCellAsTextAndTheWidthsInOrder) {
                 {Row({u"File"_s, u"Value"_s}), Row({u"moved left"_s, u""_s}), Row({u"/d.htm"_s, u"x"_s})})));
   const QJsonArray secondWidths = second[u"widths"_s].toArray();
   EXPECT_GT(secondWidths[0].toDouble(), secondWidths[1].toDouble());
+}
+
+// Values that XML cannot hold or that look like the format's own escapes, each with the text a reader must
+// get back (the designed "=" removal included).
+struct HostileValue {
+  QString value;
+  QString read;
+};
+
+std::vector<HostileValue> HostileValues() {
+  const QString nul(QChar(0));
+  return {
+      {u"before \uFFFE after"_s, u"before \uFFFE after"_s},
+      {u"\uFFFF"_s, u"\uFFFF"_s},
+      {u"cut"_s + nul + u"here"_s, u"cut"_s + nul + u"here"_s},
+      {u"lone "_s + QChar(0xD800) + u" and "_s + QChar(0xDC00),
+       u"lone "_s + QChar(0xD800) + u" and "_s + QChar(0xDC00)},
+      {u"pair \U0001F600"_s, u"pair \U0001F600"_s},
+      {u"line_x000D_break"_s, u"line_x000D_break"_s},
+      {u"under_x005F_score _x005f_x0041_"_s, u"under_x005F_score _x005f_x0041_"_s},
+      {u"_x0041"_s + nul, u"_x0041"_s + nul},
+      {u"_x0041\u0001 \u0002\u001F\t\r\n"_s, u"_x0041\u0001 \u0002\u001F\t\r\n"_s},
+      {u"a=_x003D_ <b>&amp;"_s, u"a_x003D_ <b>&amp;"_s},
+      {u"_X0041_ _x004G_"_s, u"_X0041_ _x004G_"_s},
+  };
+}
+
+// The table of hostile values, one a row after a plain first row, and the path of its workbook.
+QString WriteHostileWorkbook(const TempFiles& files, FakeTable& table) {
+  table.rows = {{{u"/first.htm"_s, u"plain"_s}}};
+  int n = 0;
+  for (const HostileValue& hostile : HostileValues())
+    table.rows.push_back({{u"/page%1.htm"_s.arg(++n), hostile.value}});
+  table.rows.push_back({{u"/last.htm"_s, u"after them all"_s}});
+  const QString path = files.path(u"hostile.xlsx"_s);
+  XlsxWorkbook workbook(path, files.root());
+  FillSheets(table, PlanSheets(table, SheetRowLimit, [] {}), workbook, [] {});
+  workbook.close();
+  return path;
+}
+
+std::vector<QStringList> ExpectedHostileRows() {
+  std::vector<QStringList> rows = {{u"File"_s, u"Value"_s}, {u"/first.htm"_s, u"plain"_s}};
+  int n = 0;
+  for (const HostileValue& hostile : HostileValues())
+    rows.push_back({u"/page%1.htm"_s.arg(++n), hostile.read});
+  rows.push_back({u"/last.htm"_s, u"after them all"_s});
+  return rows;
+}
+
+std::string Units(const QString& text) {
+  return text.toUtf8().toStdString() + " [" +
+         QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2).toHex(' ').toStdString() +
+         "]";
+}
+
+TEST(XlsxWorkbook, AReaderGetsBackEveryValueThatXmlCannotHoldOrThatLooksLikeAnEscape) {
+  TempFiles files;
+  FakeTable table;
+  const QString path = WriteHostileWorkbook(files, table);
+  const std::optional<std::vector<QStringList>> rows = ReadBackCells(path);
+  if (!rows) GTEST_SKIP() << "python3 with openpyxl is not installed";
+  const std::vector<QStringList> expected = ExpectedHostileRows();
+  ASSERT_EQ(rows->size(), expected.size());
+  for (std::size_t r = 0; r < expected.size(); ++r) {
+    ASSERT_EQ(rows->at(r).size(), 2) << "row " << r;
+    EXPECT_EQ(Units(rows->at(r).at(0)), Units(expected[r].at(0))) << "row " << r;
+    EXPECT_EQ(Units(rows->at(r).at(1)), Units(expected[r].at(1))) << "row " << r;
+  }
+}
+
+// LibreOffice's rows as CSV (UTF-8), read by Python's csv module: one line per row, cells as UTF-16 hex.
+const char ReadCsv[] = R"(
+import csv, sys
+with open(sys.argv[1], encoding="utf-8", newline="") as f:
+    for row in csv.reader(f):
+        print(" ".join(c.encode("utf-16-le", "surrogatepass").hex() for c in row))
+)";
+
+TEST(XlsxWorkbook, LibreOfficeKeepsEveryRowOfHostileValuesAndReadsThePrintableOnesExactly) {
+  const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: its reading is not checked";
+  TempFiles files;
+  FakeTable table;
+  const QString path = WriteHostileWorkbook(files, table);
+  QProcess convert;
+  convert.start(soffice, {u"-env:UserInstallation=file://"_s + files.path(u"profile"_s), u"--headless"_s,
+                          u"--convert-to"_s, u"csv:Text - txt - csv (StarCalc):44,34,76,1"_s, u"--outdir"_s,
+                          files.path(u"csv"_s), path});
+  ASSERT_TRUE(convert.waitForFinished(120000));
+  const std::optional<QByteArray> lines = RunReader(ReadCsv, files.path(u"csv/hostile.csv"_s));
+  ASSERT_TRUE(lines.has_value());
+  const std::vector<QStringList> rows = HexRows(*lines);
+  const std::vector<QStringList> expected = ExpectedHostileRows();
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t r = 0; r < expected.size(); ++r) {
+    EXPECT_EQ(rows[r].value(0), expected[r].at(0)) << "row " << r;
+    // A CSV file cannot carry NUL, controls or lone surrogates as they are: only the other values compare.
+    const QString& value = expected[r].at(1);
+    const bool printable = std::none_of(value.begin(), value.end(),
+                                        [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); });
+    if (printable) {
+      EXPECT_EQ(Units(rows[r].value(1)), Units(value)) << "row " << r;
+    }
+  }
 }
 
 TEST(DesktopSpreadsheet, WorkbooksGoToAPrivateFolderWhereDayOldFilesAreRemoved) {
