@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev libglib2.0-dev
+  libxlsxwriter-dev libminizip-dev libglib2.0-dev
   ripgrep hyperfine grep jq time
   xvfb xauth xdotool imagemagick xclip x11-utils
   fonts-liberation fonts-dejavu-core

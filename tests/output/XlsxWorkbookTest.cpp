@@ -2,8 +2,10 @@
 #include "fakes/FakeOutputs.h"
 #include "output/SheetLayout.h"
 #include "platform/DesktopSpreadsheet.h"
+#include "platform/Failure.h"
 #include "platform/XlsxWorkbook.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,7 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -251,6 +257,112 @@ TEST(XlsxWorkbook, LibreOfficeKeepsEveryRowOfHostileValuesAndReadsThePrintableOn
       EXPECT_EQ(Units(rows[r].value(1)), Units(value)) << "row " << r;
     }
   }
+}
+
+int OpenDescriptors() {
+  return static_cast<int>(QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// Files of this process may not grow past `bytes` while it lives: a write past it fails with EFBIG, as a
+// full disk fails one with ENOSPC, without needing a file system to fill.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    const rlimit limit{bytes, old_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*signal_)(int);
+};
+
+void FillRows(Workbook& workbook, int rows) {
+  workbook.addSheet({});
+  for (int row = 0; row < rows; ++row) {
+    workbook.writeText(row, 0, u"/site/page%1.htm"_s.arg(row));
+    workbook.writeText(row, 1, u"...a snippet %1 of text around the match..."_s.arg(row * 7919));
+  }
+}
+
+// Three workbooks of `rows` rows in `folder` that cannot be written: each fails with the system's `cause`
+// and leaves neither a descriptor nor a file behind; a small one written afterwards is whole.
+void ExpectFailedWorkbooksLeaveNothing(const QString& folder, int rows, int cause) {
+  const int before = OpenDescriptors();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const QString path = folder + u"/full%1.xlsx"_s.arg(attempt);
+    XlsxWorkbook workbook(path, folder);
+    FillRows(workbook, rows);
+    try {
+      workbook.close();
+      ADD_FAILURE() << rows << " rows: a workbook that cannot fit was written";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.description().toStdString(), std::strerror(cause)) << rows << " rows";
+    }
+    EXPECT_EQ(OpenDescriptors(), before) << rows << " rows, attempt " << attempt;
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
+      << rows << " rows";
+  const QString path = folder + u"/fits.xlsx"_s;
+  XlsxWorkbook workbook(path, folder);
+  FillRows(workbook, 2);
+  workbook.close();
+  EXPECT_GT(QFileInfo(path).size(), 0);
+  QFile::remove(path);
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST(XlsxWorkbook, AWorkbookPastTheFileSizeLimitLeavesNothingBehindAndNamesTheSystemsCause) {
+  TempFiles files;
+  const FileSizeLimit limit(64 * 1024);
+  // The rows' own temporary file is cut short: the library does not notice.
+  ExpectFailedWorkbooksLeaveNothing(files.root(), 20000, EFBIG);
+}
+
+// A file system of its own that holds only `bytes`; needs root's right to mount.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const QString& folder, int bytes) : folder_(QFile::encodeName(folder)) {
+    QDir().mkpath(folder);
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    mounted_ = mount("tmpfs", folder_.constData(), "tmpfs", 0, options.constData()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(folder_.constData(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  QByteArray folder_;
+  bool mounted_ = false;
+};
+
+TEST(XlsxWorkbook, AWorkbookOnAFullDiskLeavesNothingBehindAndNamesTheSystemsCause) {
+  TempFiles files;
+  const SmallFileSystem disk(files.path(u"small"_s), 64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (needs root)";
+  // The disk fills while the library copies 250 rows' sheet (a loss it does not notice), while it zips 350
+  // rows, and while it is given 20000 rows.
+  for (int rows : {250, 350, 20000}) ExpectFailedWorkbooksLeaveNothing(files.path(u"small"_s), rows, ENOSPC);
+}
+
+TEST(XlsxWorkbook, AnAbandonedWorkbookLeavesNoFileOpen) {
+  TempFiles files;
+  const int before = OpenDescriptors();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    XlsxWorkbook workbook(files.path(u"abandoned.xlsx"_s), files.root());
+    FillRows(workbook, 100);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST(DesktopSpreadsheet, WorkbooksGoToAPrivateFolderWhereDayOldFilesAreRemoved) {
