@@ -5,10 +5,15 @@
 #include "platform/XlsxWorkbook.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace ferrowend {
 namespace {
@@ -65,6 +70,10 @@ QStringList DesktopSpreadsheet::OpenCommand(const QString& path) {
 }
 
 void DesktopSpreadsheet::open(const QString& path) {
+  // An application that opens the workbook by its own name (not as an untitled copy, as Calc does) would
+  // save the user's edits into this folder, which is emptied of day-old files: read-only, a "Save" asks
+  // for another place.
+  if (chmod(QFile::encodeName(path).constData(), S_IRUSR) != 0) throw Failure::fromErrno(errno);
   QStringList command = OpenCommand(path);
   const QString program = command.takeFirst();
   if (!QProcess::startDetached(program, command, u"/"_s)) {

@@ -7,7 +7,8 @@
 namespace ferrowend {
 
 // LibreOffice Calc, or the desktop's default application for .xlsx files. Workbooks are written to a
-// folder of this user's own, where files older than a day are removed at the next export.
+// folder of this user's own, where files older than a day are removed at the next export, and are
+// read-only once opened.
 class DesktopSpreadsheet : public Spreadsheet {
  public:
   bool isInstalled() override;

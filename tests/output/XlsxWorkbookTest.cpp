@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,26 @@ TEST(DesktopSpreadsheet, OpensTheWorkbookAsANewUntitledCalcDocumentOrThroughXdgO
   } else {
     EXPECT_EQ(command, QStringList({u"xdg-open"_s, u"/private/a b.xlsx"_s}));
   }
+}
+
+TEST(DesktopSpreadsheet, TheApplicationGetsTheWorkbookReadOnlySoASaveCannotLandInTheFolderThatIsEmptied) {
+  TempFiles files;
+  // Whichever of the two the desktop would start, a stand-in records the mode of the file it is given.
+  const QByteArray recorder = "#!/bin/sh\nfor f; do :; done\nstat -c %a \"$f\" > \"$f.mode\"\n";
+  for (const QString& name : {u"soffice"_s, u"xdg-open"_s}) {
+    const QString stand = files.write(u"bin/"_s + name, recorder);
+    QFile::setPermissions(stand, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(files.path(u"bin"_s)) + ':' + path);
+  const QString workbook = files.write(u"Results-1.xlsx"_s, "PK");
+  DesktopSpreadsheet().open(workbook);
+  qputenv("PATH", path);
+
+  QFile mode(workbook + u".mode"_s);
+  for (int wait = 0; wait < 1000 && mode.size() == 0; ++wait) QThread::msleep(10);
+  ASSERT_TRUE(mode.open(QIODevice::ReadOnly)) << "the application was not started";
+  EXPECT_EQ(mode.readAll().trimmed().toStdString(), "400");
 }
 
 }  // namespace
