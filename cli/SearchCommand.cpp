@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/LeftOutName.h"
-#include "cli/OutputFile.h"
+#include "platform/OutputFile.h"
 #include "cli/ReadableFolder.h"
 #include "cli/ResultsTextWriter.h"
 #include "cli/TerminalPort.h"
