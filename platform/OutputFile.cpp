@@ -48,9 +48,14 @@ QIODevice& OutputFile::device() {
 }
 
 bool OutputFile::write(std::string_view bytes) {
-  const auto size = static_cast<qint64>(bytes.size());
-  if (device().write(bytes.data(), size) == size) return true;
-  return fail(Failure(device().errorString()));
+  // A short write sets no error (a full disk or a size limit takes part of a block); the next names the
+  // cause.
+  while (!bytes.empty()) {
+    const qint64 wrote = device().write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (wrote <= 0) return fail(Failure(device().errorString()));
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
 }
 
 bool OutputFile::commit() {
