@@ -129,7 +129,7 @@ TEST_P(WrittenFilesTest, TellTheCauseAndNeverReplaceANodeOrEmptyAnOldFile) {
   }
   const QString folder = disk ? disk->root() : files.path(u"folder"_s);
   QDir().mkpath(folder);
-  const QString path = folder + u"/written"_s;
+  const QString path = folder + (results ? u"/results.txt"_s : u"/Parvolen.conf"_s);
   QString regular = path;  // the regular file that is, or stands behind, the path
   std::optional<AsAnotherUser> asUser;
   QStringList arguments{results ? u"results"_s : u"settings"_s, path,
