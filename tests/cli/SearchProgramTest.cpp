@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -101,6 +102,26 @@ TEST(SearchProgram, FailedWriteToStandardOutputIsNoLongerReportedAsSuccess) {
     EXPECT_EQ(outcome.status, ExitTrouble) << arguments.join(u' ').toStdString();
     EXPECT_EQ(outcome.messages, "ferrowend-search: standard output: No space left on device\n");
   }
+}
+
+// A size limit below the rows' size once killed the program with SIGXFSZ before it could say why.
+TEST(SearchProgram, FileSizeLimitIsReportedWithItsCauseAndTheOldFileStaysWhole) {
+  testing::TempFiles files;
+  const QString input = files.write(u"a.html"_s, QByteArray(2000, 'x'));
+  const QString out = files.write(u"out.txt"_s, "old rows");
+  const auto limited = [](QProcess& program) {
+    program.setChildProcessModifier([] {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 4096;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  };
+  const Outcome outcome = RunProgram({u"-t"_s, u"x"_s, u"-o"_s, out, input}, limited);
+  EXPECT_EQ(outcome.status, ExitTrouble);
+  EXPECT_EQ(outcome.messages, Say(out, "File too large"));
+  EXPECT_EQ(ReadAll(out), "old rows");
+  EXPECT_EQ(QDir(files.root()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"a.html"_s, u"out.txt"_s}));
 }
 
 struct SpecialCase {
