@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
 
 namespace ferrowend {
 namespace {
@@ -113,16 +115,30 @@ TEST_F(QtSettingsStoreTest, MalformedLineDoesNotMakeLaterWritesReportFailure) {
   }
 }
 
-TEST_F(QtSettingsStoreTest, FileThatCannotBeReadFailsTheRead) {
-  ASSERT_TRUE(QDir(config.path()).mkdir(u"Parvolen.conf"_s));  // unreadable as a file, also for root
-  try {
-    QtSettingsStore(file()).read(u"Text1"_s, QString());
-    FAIL() << "an unreadable settings file read as empty";
-  } catch (const Failure& failure) {
-    EXPECT_TRUE(failure.description().startsWith(u"Cannot read the settings file "_s + file()))
-        << failure.description().toStdString();
+// A FIFO once held the window at start-up, waiting for a writer that never came.
+TEST_F(QtSettingsStoreTest, FileThatCannotBeReadFailsTheReadAtOnce) {
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> make;
+    const char16_t* cause;
+  } cases[] = {
+      {"folder", [](const QString& path) { return QDir().mkdir(path); }, u"Not a regular file"},
+      {"FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+       u"Not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.make(file()));
+    try {
+      QtSettingsStore(file()).read(u"Text1"_s, QString());
+      ADD_FAILURE() << "an unreadable settings file read as empty";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.description(), u"Cannot read the settings file "_s + file() + u": " + c.cause);
+    }
+    EXPECT_THROW(QtSettingsStore(file()).write(u"Text1"_s, u"x"_s), Failure);
+    QDir().rmdir(file());
+    QFile::remove(file());
   }
-  EXPECT_THROW(QtSettingsStore(file()).write(u"Text1"_s, u"x"_s), Failure);
 }
 
 }  // namespace
