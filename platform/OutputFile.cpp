@@ -48,14 +48,7 @@ QIODevice& OutputFile::device() {
 }
 
 bool OutputFile::write(std::string_view bytes) {
-  // A short write sets no error (a full disk or a size limit takes part of a block); the next names the
-  // cause.
-  while (!bytes.empty()) {
-    const qint64 wrote = device().write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (wrote <= 0) return fail(Failure(device().errorString()));
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-  return true;
+  return WriteAll(device(), bytes) || fail(Failure(device().errorString()));
 }
 
 bool OutputFile::commit() {
@@ -85,6 +78,17 @@ void OutputFile::cancel() {
 bool OutputFile::fail(Failure failure) {
   failure_ = std::move(failure);
   return false;
+}
+
+bool WriteAll(QIODevice& device, std::string_view bytes) {
+  // A short write sets no error (a full disk or a size limit takes part of a block); the next names the
+  // cause.
+  while (!bytes.empty()) {
+    const qint64 wrote = device.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (wrote <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
 }
 
 void WriteWholeFile(const QString& path, std::string_view bytes, OutputFile::SpecialFiles special) {

@@ -48,6 +48,9 @@ class OutputFile {
   Failure failure_{QString()};
 };
 
+// Every byte into an unbuffered device, or false with the cause in its errorString().
+bool WriteAll(QIODevice& device, std::string_view bytes);
+
 // Replaces the file's content with these bytes, as OutputFile writes; throws Failure.
 void WriteWholeFile(const QString& path, std::string_view bytes, OutputFile::SpecialFiles special);
 

@@ -31,10 +31,10 @@ Failure cannotWrite(const QString& file, const QString& cause) {
   return Failure(u"Cannot write the settings file " + file + u": " + cause);
 }
 
-// The file's bytes, or nothing when it does not exist. A FIFO or device is never opened, since reading
-// one may wait for ever; links are followed.
 using FailureFor = Failure (*)(const QString& file, const QString& cause);
 
+// The file's bytes, or nothing when it does not exist. A FIFO or device is never opened, since reading
+// one may wait for ever; links are followed.
 std::optional<QByteArray> regularFileBytes(const QString& path, FailureFor failure) {
   struct stat status {};
   if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
@@ -47,16 +47,6 @@ std::optional<QByteArray> regularFileBytes(const QString& path, FailureFor failu
   return file.readAll();
 }
 
-// The bytes become the file's content, or `failure` tells why they did not.
-void writeWhole(const QString& path, const QByteArray& bytes, FailureFor failure, const QString& reported) {
-  try {
-    WriteWholeFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                   OutputFile::SpecialFiles::Refuse);
-  } catch (const Failure& cause) {
-    throw failure(reported, cause.description());
-  }
-}
-
 // QSettings over a copy of the settings file in a private folder of its own. QSettings writes through a
 // buffered QSaveFile whose failed writes its commit ignores, and replaces what is not a regular file; the
 // copy lets it do so harmlessly, and the real file is written by OutputFile. Each copy has a new name, so
@@ -66,7 +56,12 @@ class SettingsCopy {
   SettingsCopy(const QString& file, FailureFor failure) {
     const std::optional<QByteArray> bytes = regularFileBytes(file, failure);
     if (!folder_.isValid()) throw failure(file, folder_.errorString());
-    if (bytes) writeWhole(path(), *bytes, failure, file);
+    if (!bytes) return;
+    // A scratch copy: checked, but not worth a sync.
+    QFile copy(path());
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !WriteAll(copy, std::string_view(bytes->constData(), std::size_t(bytes->size()))))
+      throw failure(file, copy.errorString());
   }
   QString path(const QString& name = QStringLiteral("Parvolen.conf")) const { return folder_.filePath(name); }
 
@@ -106,7 +101,13 @@ void QtSettingsStore::write(const QString& key, const QString& value) {
     throw cannotWrite(file_, QStringLiteral("the new settings did not read back"));
   QDir().mkpath(QFileInfo(file_).absolutePath());
   // Written the moment it changes: nothing is saved when the program ends.
-  writeWhole(file_, regularFileBytes(written, cannotWrite).value_or(QByteArray()), cannotWrite, file_);
+  const QByteArray bytes = regularFileBytes(written, cannotWrite).value_or(QByteArray());
+  try {
+    WriteWholeFile(file_, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                   OutputFile::SpecialFiles::Refuse);
+  } catch (const Failure& failure) {
+    throw cannotWrite(file_, failure.description());
+  }
 }
 
 }  // namespace ferrowend
