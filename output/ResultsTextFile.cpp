@@ -160,7 +160,8 @@ void SaveListViewAsText(const ResultsTable& table, const QString& path, const Se
     if (file.writesInPlace()) {
       // Bytes gone into a FIFO or device cannot be taken back, so the encoding is settled before any.
       bool fits = true;
-      ForEachResultsTextPiece(table, serve, [&](QStringView text) { fits = fits && cp1252::canEncode(text); });
+      ForEachResultsTextPiece(table, serve,
+                              [&](QStringView text) { fits = fits && cp1252::canEncode(text); });
       if (!fits || !WriteSingleByte(file, table, serve)) WriteUtf8WithMark(file, table, serve);
       return;
     }

@@ -121,7 +121,8 @@ TEST(SearchProgram, FileSizeLimitIsReportedWithItsCauseAndTheOldFileStaysWhole) 
   EXPECT_EQ(outcome.status, ExitTrouble);
   EXPECT_EQ(outcome.messages, Say(out, "File too large"));
   EXPECT_EQ(ReadAll(out), "old rows");
-  EXPECT_EQ(QDir(files.root()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"a.html"_s, u"out.txt"_s}));
+  EXPECT_EQ(QDir(files.root()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{u"a.html"_s, u"out.txt"_s}));
 }
 
 struct SpecialCase {

@@ -22,7 +22,8 @@ FakeTable tableOf(const std::uint8_t* data, std::size_t size) {
   FakeTable table;
   if (size == 0) return table;
   const int columns = 1 + data[0] % 3;
-  table.captions = QStringList{QStringLiteral("File"), QStringLiteral("Value"), QStringLiteral("Extra")}.mid(0, columns);
+  table.captions =
+      QStringList{QStringLiteral("File"), QStringLiteral("Value"), QStringLiteral("Extra")}.mid(0, columns);
   QStringList cells{QString()};
   for (std::size_t i = 1; i < size; ++i) {
     const std::uint8_t byte = data[i];
@@ -40,7 +41,8 @@ FakeTable tableOf(const std::uint8_t* data, std::size_t size) {
       }
     }
   }
-  for (qsizetype at = 0; at + columns <= cells.size(); at += columns) table.rows.push_back({cells.mid(at, columns)});
+  for (qsizetype at = 0; at + columns <= cells.size(); at += columns)
+    table.rows.push_back({cells.mid(at, columns)});
   return table;
 }
 

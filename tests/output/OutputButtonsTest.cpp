@@ -101,8 +101,9 @@ TEST_F(OutputButtons, SaveOntoAFullDiskIsReportedWithTheSystemsCauseAtLine114And
   rows({u"/a"});
   dialog.nextResult = path;
   SaveResultsAsTextFile(services());
-  EXPECT_EQ(errors.reports,
-            (std::vector<ErrorReport>{{u"No space left on device"_s, FormLocation("PushButton4_Click"), 114}}));
+  EXPECT_EQ(
+      errors.reports,
+      (std::vector<ErrorReport>{{u"No space left on device"_s, FormLocation("PushButton4_Click"), 114}}));
   QFile saved(path);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), "old rows");

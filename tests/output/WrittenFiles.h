@@ -16,7 +16,8 @@ inline FakeTable RowsTable(int count) {
 
 inline QByteArray RowsText(int count) {
   QByteArray text = "File\tValue\t\r\n";
-  for (int row = 0; row < count; ++row) text += "/site/page-" + QByteArray::number(row) + ".html\t...needle...\t\r\n";
+  for (int row = 0; row < count; ++row)
+    text += "/site/page-" + QByteArray::number(row) + ".html\t...needle...\t\r\n";
   return text;
 }
 

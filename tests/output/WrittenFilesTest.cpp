@@ -41,10 +41,10 @@ enum class Target {
 
 // What is at the path afterwards.
 enum class Outcome {
-  OldKept,         // the old file, byte for byte
-  NewWritten,      // a regular file with the new bytes (through a link: its target, the link kept)
-  WrittenInto,     // the node kept; a FIFO's reader got the new bytes
-  NodeLeftAlone,   // the node kept, nothing written into it
+  OldKept,        // the old file, byte for byte
+  NewWritten,     // a regular file with the new bytes (through a link: its target, the link kept)
+  WrittenInto,    // the node kept; a FIFO's reader got the new bytes
+  NodeLeftAlone,  // the node kept, nothing written into it
 };
 
 struct WriteCase {
@@ -145,7 +145,8 @@ TEST_P(WrittenFilesTest, TellTheCauseAndNeverReplaceANodeOrEmptyAnOldFile) {
     case Target::ReadOnlyFile:
       asUser = AsAnotherUser::find();
       if (!asUser) GTEST_SKIP() << "no other user to run as";
-      WriteOld(path, oldBytes, c.target == Target::ReadOnlyFile ? QFile::ReadOwner | QFile::ReadOther : Everyone);
+      WriteOld(path, oldBytes,
+               c.target == Target::ReadOnlyFile ? QFile::ReadOwner | QFile::ReadOther : Everyone);
       AsAnotherUser::openUp(files.root(), folder);
       // Nobody may change the first folder, but root, who made it; everybody may change the second.
       QFile::setPermissions(folder, c.target == Target::ReadOnlyFolder
@@ -185,8 +186,9 @@ TEST_P(WrittenFilesTest, TellTheCauseAndNeverReplaceANodeOrEmptyAnOldFile) {
   QFile::setPermissions(folder, OpenFolder);
 
   const QByteArray report =
-      !*c.cause ? QByteArray() : results ? QByteArray(c.cause)
-                                         : "Cannot write the settings file " + QFile::encodeName(path) + ": " + c.cause;
+      !*c.cause ? QByteArray()
+      : results ? QByteArray(c.cause)
+                : "Cannot write the settings file " + QFile::encodeName(path) + ": " + c.cause;
   EXPECT_EQ(run.code, *c.cause ? 1 : 0);
   EXPECT_EQ(run.report, report);
   EXPECT_EQ(TypeOf(path), typeBefore);
@@ -220,26 +222,44 @@ constexpr int Many = 4000;  // past Qt's write buffer and the 64 KiB disk
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WrittenFilesTest,
-    ::testing::Values(
-        WriteCase{"FewResultsOnAFullDisk", Written::Results, Few, Target::FullDisk, "No space left on device", Outcome::OldKept},
-        WriteCase{"ManyResultsOnAFullDisk", Written::Results, Many, Target::FullDisk, "No space left on device", Outcome::OldKept},
-        WriteCase{"ResultsInAReadOnlyFolder", Written::Results, Few, Target::ReadOnlyFolder, "Permission denied", Outcome::OldKept},
-        WriteCase{"ResultsOverAReadOnlyFile", Written::Results, Few, Target::ReadOnlyFile, "Permission denied", Outcome::OldKept},
-        WriteCase{"ResultsIntoAFifo", Written::Results, Few, Target::Fifo, "", Outcome::WrittenInto},
-        WriteCase{"ResultsIntoTheNullDevice", Written::Results, Many, Target::NullDevice, "", Outcome::WrittenInto},
-        WriteCase{"ResultsIntoTheFullDevice", Written::Results, Many, Target::FullDevice, "No space left on device", Outcome::NodeLeftAlone},
-        WriteCase{"ResultsThroughALinkToAFile", Written::Results, Many, Target::LinkToFile, "", Outcome::NewWritten},
-        WriteCase{"ResultsThroughALinkToADevice", Written::Results, Few, Target::LinkToDevice, "", Outcome::WrittenInto},
-        WriteCase{"FewResultsPastTheFileSizeLimit", Written::Results, Few, Target::FileSizeLimit, "File too large", Outcome::OldKept},
-        WriteCase{"ManyResultsPastTheFileSizeLimit", Written::Results, Many, Target::FileSizeLimit, "File too large", Outcome::OldKept},
-        WriteCase{"SettingsOnAFullDisk", Written::Settings, 0, Target::FullDisk, "No space left on device", Outcome::OldKept},
-        WriteCase{"SettingsInAReadOnlyFolder", Written::Settings, 0, Target::ReadOnlyFolder, "Permission denied", Outcome::OldKept},
-        WriteCase{"SettingsOverAReadOnlyFile", Written::Settings, 0, Target::ReadOnlyFile, "Permission denied", Outcome::OldKept},
-        WriteCase{"SettingsInAFifo", Written::Settings, 0, Target::Fifo, "Not a regular file", Outcome::NodeLeftAlone},
-        WriteCase{"SettingsInTheNullDevice", Written::Settings, 0, Target::NullDevice, "Not a regular file", Outcome::NodeLeftAlone},
-        WriteCase{"SettingsThroughALinkToAFile", Written::Settings, 0, Target::LinkToFile, "", Outcome::NewWritten},
-        WriteCase{"SettingsThroughALinkToADevice", Written::Settings, 0, Target::LinkToDevice, "Not a regular file", Outcome::NodeLeftAlone},
-        WriteCase{"SettingsPastTheFileSizeLimit", Written::Settings, 0, Target::FileSizeLimit, "File too large", Outcome::OldKept}),
+    ::testing::Values(WriteCase{"FewResultsOnAFullDisk", Written::Results, Few, Target::FullDisk,
+                                "No space left on device", Outcome::OldKept},
+                      WriteCase{"ManyResultsOnAFullDisk", Written::Results, Many, Target::FullDisk,
+                                "No space left on device", Outcome::OldKept},
+                      WriteCase{"ResultsInAReadOnlyFolder", Written::Results, Few, Target::ReadOnlyFolder,
+                                "Permission denied", Outcome::OldKept},
+                      WriteCase{"ResultsOverAReadOnlyFile", Written::Results, Few, Target::ReadOnlyFile,
+                                "Permission denied", Outcome::OldKept},
+                      WriteCase{"ResultsIntoAFifo", Written::Results, Few, Target::Fifo, "",
+                                Outcome::WrittenInto},
+                      WriteCase{"ResultsIntoTheNullDevice", Written::Results, Many, Target::NullDevice, "",
+                                Outcome::WrittenInto},
+                      WriteCase{"ResultsIntoTheFullDevice", Written::Results, Many, Target::FullDevice,
+                                "No space left on device", Outcome::NodeLeftAlone},
+                      WriteCase{"ResultsThroughALinkToAFile", Written::Results, Many, Target::LinkToFile, "",
+                                Outcome::NewWritten},
+                      WriteCase{"ResultsThroughALinkToADevice", Written::Results, Few, Target::LinkToDevice,
+                                "", Outcome::WrittenInto},
+                      WriteCase{"FewResultsPastTheFileSizeLimit", Written::Results, Few,
+                                Target::FileSizeLimit, "File too large", Outcome::OldKept},
+                      WriteCase{"ManyResultsPastTheFileSizeLimit", Written::Results, Many,
+                                Target::FileSizeLimit, "File too large", Outcome::OldKept},
+                      WriteCase{"SettingsOnAFullDisk", Written::Settings, 0, Target::FullDisk,
+                                "No space left on device", Outcome::OldKept},
+                      WriteCase{"SettingsInAReadOnlyFolder", Written::Settings, 0, Target::ReadOnlyFolder,
+                                "Permission denied", Outcome::OldKept},
+                      WriteCase{"SettingsOverAReadOnlyFile", Written::Settings, 0, Target::ReadOnlyFile,
+                                "Permission denied", Outcome::OldKept},
+                      WriteCase{"SettingsInAFifo", Written::Settings, 0, Target::Fifo, "Not a regular file",
+                                Outcome::NodeLeftAlone},
+                      WriteCase{"SettingsInTheNullDevice", Written::Settings, 0, Target::NullDevice,
+                                "Not a regular file", Outcome::NodeLeftAlone},
+                      WriteCase{"SettingsThroughALinkToAFile", Written::Settings, 0, Target::LinkToFile, "",
+                                Outcome::NewWritten},
+                      WriteCase{"SettingsThroughALinkToADevice", Written::Settings, 0, Target::LinkToDevice,
+                                "Not a regular file", Outcome::NodeLeftAlone},
+                      WriteCase{"SettingsPastTheFileSizeLimit", Written::Settings, 0, Target::FileSizeLimit,
+                                "File too large", Outcome::OldKept}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
