@@ -148,7 +148,8 @@ TEST_P(WrittenFilesTest, TellTheCauseAndNeverReplaceANodeOrEmptyAnOldFile) {
       WriteOld(path, oldBytes,
                c.target == Target::ReadOnlyFile ? QFile::ReadOwner | QFile::ReadOther : Everyone);
       AsAnotherUser::openUp(files.root(), folder);
-      // Nobody may change the first folder, but root, who made it; everybody may change the second.
+      // The writer may not change the read-only folder (the tests, its owner or root, still may); it may
+      // change the folder of the read-only file.
       QFile::setPermissions(folder, c.target == Target::ReadOnlyFolder
                                         ? AsAnotherUser::Open & ~QFile::Permissions(QFile::WriteOwner)
                                         : OpenFolder);
