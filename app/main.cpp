@@ -2,6 +2,7 @@
 #include "platform/DesktopSpreadsheet.h"
 #include "platform/GioEditor.h"
 #include "platform/HeapReuse.h"
+#include "platform/OutputFile.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtClipboard.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   ferrowend::KeepFreedHeapForReuse();
+  ferrowend::ReportFileSizeLimitAsFailure();
   QApplication application(argc, argv);
   ferrowend::QtSettingsStore settings;
   ferrowend::QtDialogs dialogs;

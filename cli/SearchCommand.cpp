@@ -2,12 +2,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/LeftOutName.h"
-#include "cli/OutputFile.h"
 #include "cli/ReadableFolder.h"
 #include "cli/ResultsTextWriter.h"
 #include "cli/TerminalPort.h"
 #include "filelist/FolderScan.h"
 #include "platform/Failure.h"
+#include "platform/OutputFile.h"
 #include "platform/PosixFileSystem.h"
 #include "search/SearchRun.h"
 #include "search/TermListFile.h"

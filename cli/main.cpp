@@ -1,5 +1,6 @@
 #include "cli/SearchCommand.h"
 #include "platform/HeapReuse.h"
+#include "platform/OutputFile.h"
 
 #include <QFile>
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
   ferrowend::KeepFreedHeapForReuse();
+  ferrowend::ReportFileSizeLimitAsFailure();
   QList<QByteArray> arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QByteArray(argv[i]));
 

@@ -3,15 +3,11 @@
 #include "output/ResultsTextLayout.h"
 #include "platform/CodePage1252.h"
 #include "platform/Failure.h"
+#include "platform/OutputFile.h"
 #include "platform/Utf8Text.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <future>
 
 namespace ferrowend {
@@ -27,11 +23,9 @@ struct NotInCodePage {};
 class ReplacingFile {
  public:
   explicit ReplacingFile(const QString& path) : file_(path), buffer_(FlushAt, Qt::Uninitialized) {
-    // A read-only file is the user's protection; replacing it by a rename would go round it.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isWritable()) throw Failure::fromErrno(EACCES);
-    if (!file_.open(QIODevice::WriteOnly)) throw Failure(file_.errorString());
+    if (!file_.open()) throw file_.failure();
   }
+  bool writesInPlace() const { return file_.writesInPlace(); }
 
   char* room(qsizetype size) {
     if (used_ + size > buffer_.size()) {
@@ -42,14 +36,13 @@ class ReplacingFile {
   }
   void advance(const char* end) { used_ = end - buffer_.constData(); }
   void append(std::string_view bytes) {
-    const auto size = static_cast<qsizetype>(bytes.size());
-    if (size > buffer_.size()) {
+    if (static_cast<qsizetype>(bytes.size()) > buffer_.size()) {
       // Large texts go straight to the file rather than through a copy.
       flush();
-      if (file_.write(bytes.data(), size) != size) throw Failure(file_.errorString());
+      write(bytes);
       return;
     }
-    char* out = room(size);
+    char* out = room(static_cast<qsizetype>(bytes.size()));
     advance(std::copy(bytes.begin(), bytes.end(), out));
   }
 
@@ -59,16 +52,19 @@ class ReplacingFile {
     flush();
     std::future<bool> committed = std::async(std::launch::async, [this] { return file_.commit(); });
     while (committed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) serve();
-    if (!committed.get()) throw Failure(file_.errorString());
+    if (!committed.get()) throw file_.failure();
   }
 
  private:
   void flush() {
-    if (used_ > 0 && file_.write(buffer_.constData(), used_) != used_) throw Failure(file_.errorString());
+    if (used_ > 0) write(std::string_view(buffer_.constData(), static_cast<std::size_t>(used_)));
     used_ = 0;
   }
+  void write(std::string_view bytes) {
+    if (!file_.write(bytes)) throw file_.failure();
+  }
 
-  QSaveFile file_;
+  OutputFile file_;
   QByteArray buffer_;
   qsizetype used_ = 0;
 };
@@ -131,8 +127,7 @@ void WriteTable(const ResultsTable& table, const Serve& serve, Encoder& encoder)
 }
 
 // False, with nothing committed, at the first character the code page lacks.
-bool WriteSingleByte(const ResultsTable& table, const QString& path, const Serve& serve) {
-  ReplacingFile file(path);
+bool WriteSingleByte(ReplacingFile& file, const ResultsTable& table, const Serve& serve) {
   SingleByteText text{file};
   try {
     WriteTable(table, serve, text);
@@ -143,8 +138,7 @@ bool WriteSingleByte(const ResultsTable& table, const QString& path, const Serve
   return true;
 }
 
-void WriteUtf8WithMark(const ResultsTable& table, const QString& path, const Serve& serve) {
-  ReplacingFile file(path);
+void WriteUtf8WithMark(ReplacingFile& file, const ResultsTable& table, const Serve& serve) {
   file.append(Utf8Mark);
   Utf8Text text{file};
   WriteTable(table, serve, text);
@@ -161,13 +155,20 @@ void ForEachResultsTextPiece(const ResultsTable& table, const Serve& serve,
 
 void SaveListViewAsText(const ResultsTable& table, const QString& path, const Serve& serve) {
   if (table.rowCount() == 0) return;
-  if (!WriteSingleByte(table, path, serve)) WriteUtf8WithMark(table, path, serve);
-}
-
-void WriteTextFile(const QByteArray& bytes, const QString& path) {
+  {
+    ReplacingFile file(path);
+    if (file.writesInPlace()) {
+      // Bytes gone into a FIFO or device cannot be taken back, so the encoding is settled before any.
+      bool fits = true;
+      ForEachResultsTextPiece(table, serve,
+                              [&](QStringView text) { fits = fits && cp1252::canEncode(text); });
+      if (!fits || !WriteSingleByte(file, table, serve)) WriteUtf8WithMark(file, table, serve);
+      return;
+    }
+    if (WriteSingleByte(file, table, serve)) return;
+  }
   ReplacingFile file(path);
-  file.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  file.commit([] {});
+  WriteUtf8WithMark(file, table, serve);
 }
 
 }  // namespace ferrowend

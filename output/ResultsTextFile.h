@@ -2,7 +2,6 @@
 
 #include "output/ResultsTable.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -19,8 +18,5 @@ void ForEachResultsTextPiece(const ResultsTable& table, const Serve& serve,
 // code there, else UTF-8 with a byte-order mark. An empty table writes nothing. Throws Failure; a file
 // that could not be written keeps its old content.
 void SaveListViewAsText(const ResultsTable& table, const QString& path, const Serve& serve);
-
-// Replaces the file's content with these bytes through a temporary file renamed over it.
-void WriteTextFile(const QByteArray& bytes, const QString& path);
 
 }  // namespace ferrowend

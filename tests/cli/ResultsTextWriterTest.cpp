@@ -1,7 +1,7 @@
 // The command line's writer on every kind of output: a discarded file's rows never stay, whether they
 // went out and were cut back, were held in memory, or were spilled to the temporary folder.
-#include "cli/OutputFile.h"
 #include "cli/ResultsTextWriter.h"
+#include "platform/OutputFile.h"
 
 #include "RenderedRows.h"
 #include "TempFiles.h"

@@ -1,6 +1,7 @@
 // The real ferrowend-search against outputs that fail, special files and inputs that are the output.
 #include "cli/SearchCommand.h"
 
+#include "FullDisk.h"
 #include "TempFiles.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -54,37 +55,6 @@ QByteArray Say(const QString& path, const char* cause) {
   return "ferrowend-search: " + QFile::encodeName(path) + ": " + cause + "\n";
 }
 
-// A tmpfs of 64 KiB of its own, filled up, so that writing the rows runs out of space for real.
-class FullDisk {
- public:
-  FullDisk() {
-    mounted_ = dir_.isValid() &&
-               ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~FullDisk() {
-    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  QString path(const QString& name) const { return dir_.filePath(name); }
-
-  // Fills the disk, then gives back `room` bytes.
-  void fillLeaving(off_t room) const {
-    const QByteArray filler = QFile::encodeName(path(u"filler"_s));
-    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const QByteArray block(4096, 'z');
-    off_t size = 0;
-    for (ssize_t wrote; (wrote = ::write(fd, block.constData(), std::size_t(block.size()))) > 0;)
-      size += wrote;
-    if (::ftruncate(fd, size > room ? size - room : 0) != 0) size = 0;
-    ::close(fd);
-  }
-  QStringList names() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-
- private:
-  QTemporaryDir dir_;
-  bool mounted_ = false;
-};
-
 struct FullDiskCase {
   const char* name;
   int occurrences;  // one row each
@@ -99,7 +69,7 @@ class FullDiskTest : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(FullDiskTest, FullDiskNoLongerEmptiesTheOutputFileAndExitsTwoWithTheSystemsWords) {
   const FullDiskCase& c = GetParam();
-  FullDisk disk;
+  testing::FullDisk disk;
   if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
   testing::TempFiles files;
   const QString input = files.write(u"a.html"_s, QByteArray(c.occurrences, 'x'));
@@ -132,6 +102,27 @@ TEST(SearchProgram, FailedWriteToStandardOutputIsNoLongerReportedAsSuccess) {
     EXPECT_EQ(outcome.status, ExitTrouble) << arguments.join(u' ').toStdString();
     EXPECT_EQ(outcome.messages, "ferrowend-search: standard output: No space left on device\n");
   }
+}
+
+// A size limit below the rows' size once killed the program with SIGXFSZ before it could say why.
+TEST(SearchProgram, FileSizeLimitIsReportedWithItsCauseAndTheOldFileStaysWhole) {
+  testing::TempFiles files;
+  const QString input = files.write(u"a.html"_s, QByteArray(2000, 'x'));
+  const QString out = files.write(u"out.txt"_s, "old rows");
+  const auto limited = [](QProcess& program) {
+    program.setChildProcessModifier([] {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 4096;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  };
+  const Outcome outcome = RunProgram({u"-t"_s, u"x"_s, u"-o"_s, out, input}, limited);
+  EXPECT_EQ(outcome.status, ExitTrouble);
+  EXPECT_EQ(outcome.messages, Say(out, "File too large"));
+  EXPECT_EQ(ReadAll(out), "old rows");
+  EXPECT_EQ(QDir(files.root()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{u"a.html"_s, u"out.txt"_s}));
 }
 
 struct SpecialCase {

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "TempFiles.h"
 #include "fakes/FakeOutputs.h"
 #include "fakes/FakeServices.h"
@@ -86,6 +87,27 @@ TEST_F(OutputButtons, SaveCancelledWritesNothingAndKeepsThePointer) {
   SaveResultsAsTextFile(services());
   EXPECT_TRUE(pointers.isEmpty());
   EXPECT_TRUE(errors.reports.empty());
+}
+
+TEST_F(OutputButtons, SaveOntoAFullDiskIsReportedWithTheSystemsCauseAtLine114AndKeepsTheOldFile) {
+  FullDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  const QString path = disk.path(u"list.txt"_s);
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old rows") == 8);
+  }
+  disk.fillLeaving(0);
+  rows({u"/a"});
+  dialog.nextResult = path;
+  SaveResultsAsTextFile(services());
+  EXPECT_EQ(
+      errors.reports,
+      (std::vector<ErrorReport>{{u"No space left on device"_s, FormLocation("PushButton4_Click"), 114}}));
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "old rows");
+  EXPECT_EQ(disk.names(), (QStringList{u"filler"_s, u"list.txt"_s}));
 }
 
 TEST_F(OutputButtons, SaveIntoAMissingFolderIsReportedAtLine114ThenThePointerIsSetBack) {

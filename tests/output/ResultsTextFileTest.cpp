@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace ferrowend {
 namespace {
 
@@ -82,17 +80,6 @@ TEST(ResultsTextFile, MissingFolderFailsAndWritesNothing) {
   const QString path = files.path(u"missing/out.txt"_s);
   EXPECT_THROW(SaveListViewAsText(table, path, [] {}), Failure);
   EXPECT_FALSE(QFile::exists(path));
-}
-
-TEST(ResultsTextFile, ReadOnlyFileIsNotReplacedAndKeepsItsBytes) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  TempFiles files;
-  const QString path = files.write(u"old.txt"_s, "old bytes");
-  QFile::setPermissions(path, QFile::ReadOwner);
-  FakeTable table;
-  table.rows = {{{u"/a"_s, u"v"_s}}};
-  EXPECT_THROW(SaveListViewAsText(table, path, [] {}), Failure);
-  EXPECT_EQ(ReadAll(path), QByteArray("old bytes"));
 }
 
 TEST(ResultsTextFile, RowsRemovedWhileServingFailAndTheOldFileStaysWhole) {

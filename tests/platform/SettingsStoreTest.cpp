@@ -3,14 +3,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
 
 namespace ferrowend {
 namespace {
@@ -31,9 +32,6 @@ TEST(TruthValue, TrueFalseAndNumbers) {
 
 class QtSettingsStoreTest : public ::testing::Test {
  protected:
-  // The user's settings folder is this test's own.
-  void SetUp() override { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path()); }
-
   QString file() const { return config.filePath(u"Parvolen.conf"_s); }
   void writeFile(const QByteArray& text) const {
     QFile out(file());
@@ -73,7 +71,7 @@ class FileSizeLimit {
 // The store is Parvolen.conf in the user's settings folder, section [Ferrowend], every value a text.
 TEST_F(QtSettingsStoreTest, WritesTheUsersParvolenFileAtOnce) {
   {
-    QtSettingsStore store;
+    QtSettingsStore store(file());
     EXPECT_EQ(store.read(u"Text1"_s, u"none"_s), u"none"_s);
     store.write(u"Text1"_s, u"a, b::c"_s);
     store.write(u"FindSets"_s, QString());
@@ -81,7 +79,7 @@ TEST_F(QtSettingsStoreTest, WritesTheUsersParvolenFileAtOnce) {
     EXPECT_TRUE(text.contains("[Ferrowend]")) << text.constData();
     EXPECT_TRUE(text.contains("Text1=")) << text.constData();
   }
-  QtSettingsStore again;
+  QtSettingsStore again(file());
   EXPECT_EQ(again.read(u"Text1"_s, QString()), u"a, b::c"_s);
   EXPECT_EQ(again.read(u"FindSets"_s, u"default"_s), QString());
 }
@@ -103,7 +101,7 @@ TEST_F(QtSettingsStoreTest, MalformedLineDoesNotMakeLaterWritesReportFailure) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(c.before);
-    QtSettingsStore store;
+    QtSettingsStore store(file());
     if (c.writeFails) {
       FileSizeLimit limit;
       EXPECT_THROW(store.write(u"Option1"_s, u"True"_s), Failure);
@@ -113,20 +111,34 @@ TEST_F(QtSettingsStoreTest, MalformedLineDoesNotMakeLaterWritesReportFailure) {
     for (const QString& term : {u"n"_s, u"ne"_s, u"needle"_s}) {
       EXPECT_NO_THROW(store.write(u"Text1"_s, term));
     }
-    EXPECT_EQ(QtSettingsStore().read(u"Text1"_s, QString()), u"needle"_s);
+    EXPECT_EQ(QtSettingsStore(file()).read(u"Text1"_s, QString()), u"needle"_s);
   }
 }
 
-TEST_F(QtSettingsStoreTest, FileThatCannotBeReadFailsTheRead) {
-  ASSERT_TRUE(QDir(config.path()).mkdir(u"Parvolen.conf"_s));  // unreadable as a file, also for root
-  try {
-    QtSettingsStore().read(u"Text1"_s, QString());
-    FAIL() << "an unreadable settings file read as empty";
-  } catch (const Failure& failure) {
-    EXPECT_TRUE(failure.description().startsWith(u"Cannot read the settings file "_s + file()))
-        << failure.description().toStdString();
+// A FIFO once held the window at start-up, waiting for a writer that never came.
+TEST_F(QtSettingsStoreTest, FileThatCannotBeReadFailsTheReadAtOnce) {
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> make;
+    const char16_t* cause;
+  } cases[] = {
+      {"folder", [](const QString& path) { return QDir().mkdir(path); }, u"Not a regular file"},
+      {"FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+       u"Not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.make(file()));
+    try {
+      QtSettingsStore(file()).read(u"Text1"_s, QString());
+      ADD_FAILURE() << "an unreadable settings file read as empty";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.description(), u"Cannot read the settings file "_s + file() + u": " + c.cause);
+    }
+    EXPECT_THROW(QtSettingsStore(file()).write(u"Text1"_s, u"x"_s), Failure);
+    QDir().rmdir(file());
+    QFile::remove(file());
   }
-  EXPECT_THROW(QtSettingsStore().write(u"Text1"_s, u"x"_s), Failure);
 }
 
 }  // namespace

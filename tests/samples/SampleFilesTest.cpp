@@ -6,7 +6,6 @@
 #include "samples/SampleScrambling.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,8 +101,7 @@ TEST_F(SampleFilesTest, YesOpensTheSamplesFolderThroughTheLauncher) {
 // A sample path outside Windows-1252 lost its letters when each character was taken as a code-page code.
 TEST_F(SampleFilesTest, RegressionNonAsciiSamplePathSurvivesTheRealSettingsFile) {
   QTemporaryDir config;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-  QtSettingsStore real;
+  QtSettingsStore real(config.filePath(u"Parvolen.conf"_s));
   store = &real;
   const QString zurich = sample(u"Fahrplan Z\u00fcrich \u2192 \u6771\u4eac.html"_s);
   const QString plain = sample(u"plain.html"_s);
