@@ -12,6 +12,7 @@
 #include "platform/QtLauncher.h"
 #include "platform/QtPrompts.h"
 #include "platform/QtSettingsStore.h"
+#include "platform/ReportingLaunches.h"
 #include "platform/SystemRandomSource.h"
 
 #include <QApplication>
@@ -40,13 +41,18 @@ int main(int argc, char** argv) {
   ferrowend::QtClipboard clipboard;
   ferrowend::DesktopSpreadsheet spreadsheet;
   ferrowend::GioEditor editor;
-  ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, fileSystem, folderPicker, launcher,
-                         random, ferrowend::ProgramFolder(QCoreApplication::applicationDirPath()),
+  // A Linux desktop may lack the file manager or the editor that Windows always has: a file or folder
+  // that nothing opens is reported.
+  ferrowend::ReportingLauncher reportingLauncher(launcher, dialogs);
+  ferrowend::ReportingEditor reportingEditor(editor, dialogs);
+  ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, fileSystem, folderPicker,
+                         reportingLauncher, random,
+                         ferrowend::ProgramFolder(QCoreApplication::applicationDirPath()),
                          [&](const QString& title) {
                            dialogs.setTitle(title);
                            prompts.setTitle(title);
                          },
-                         clipboard, spreadsheet, editor});
+                         clipboard, spreadsheet, reportingEditor});
   dialogs.setOwner(&form);
   prompts.setOwner(&form);
   dialog.setOwner(&form);

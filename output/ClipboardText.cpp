@@ -98,35 +98,6 @@ ClipboardText RenderTickedRows(const ResultsTable& table, const ClipboardLayout&
   return out;
 }
 
-QByteArray ClipboardHtml(const ClipboardText& text) {
-  QByteArray html =
-      "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"></head>"
-      "<body><table>\n";
-  const auto columns = static_cast<std::size_t>(text.columns);
-  const char* utf8 = text.utf8.constData();
-  for (std::size_t i = 0; i < text.cellEnds.size(); ++i) {
-    const bool rowStart = i % columns == 0;
-    // A row starts after the CR LF of the one before; a cell after the first TAB past the one before it,
-    // as only spaces pad a cell.
-    qsizetype start = 0;
-    if (i > 0 && rowStart) start = text.cellEnds[i - 1] + 2;
-    if (!rowStart) {
-      const qsizetype previous = text.cellEnds[i - 1];
-      start = static_cast<const char*>(
-                  std::memchr(utf8 + previous, '\t', std::size_t(text.utf8.size() - previous))) -
-              utf8 + 1;
-    }
-    if (rowStart) html.append("<tr>");
-    QString cell = QString::fromUtf8(utf8 + start, text.cellEnds[i] - start).toHtmlEscaped();
-    cell.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    cell.replace(u'\r', QStringLiteral("<br>")).replace(u'\n', QStringLiteral("<br>"));
-    html.append("<td>").append(cell.toUtf8()).append("</td>");
-    if ((i + 1) % columns == 0) html.append("</tr>\n");
-  }
-  html.append("</table></body></html>\n");
-  return html;
-}
-
 void CopyListViewToClipboard(const ResultsTable& table, Clipboard& clipboard, const Serve& serve) {
   if (table.rowCount() == 0) return;
   const ClipboardLayout layout = MeasureClipboardText(table, serve);

@@ -31,7 +31,8 @@ struct ClipboardLayout {
 ClipboardLayout MeasureClipboardText(const ResultsTable& table, const Serve& serve);
 // Serves the window once per row and once per ticked cell.
 ClipboardText RenderTickedRows(const ResultsTable& table, const ClipboardLayout& layout, const Serve& serve);
-// One <tr> per ticked row, one <td> per column, every text escaped.
+// One <tr> per ticked row, one <td> per column: each cell marked as text, so that a spreadsheet takes
+// it as it reads (never as a formula, a number or a date), its spaces and line breaks kept.
 QByteArray ClipboardHtml(const ClipboardText& text);
 
 // Puts the ticked rows on the clipboard; does nothing when the table has no rows.

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/LaunchFailure.h"
+
 #include <QString>
 
 namespace ferrowend {
 
-// Opens a file in the desktop's text editor. The outcome is not looked at and nothing waits for it.
+// Opens a file in the desktop's text editor. Nothing waits for the editor.
 class Editor {
  public:
   virtual ~Editor() = default;
-  virtual void open(const QString& path) = 0;
+  virtual LaunchFailure open(const QString& path) = 0;
 };
 
 }  // namespace ferrowend

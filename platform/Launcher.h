@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/LaunchFailure.h"
+
 #include <QUrl>
 
 namespace ferrowend {
 
-// Opens addresses and folders in the desktop's own applications.
+// Opens addresses and folders in the desktop's own applications. Nothing waits for the application.
 class Launcher {
  public:
   virtual ~Launcher() = default;
-  virtual void openUrl(const QUrl& url) = 0;
+  virtual LaunchFailure openUrl(const QUrl& url) = 0;
 };
 
 inline constexpr char16_t HomePageAddress[] = u"https://parvolen.example/";

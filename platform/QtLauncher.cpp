@@ -1,11 +1,15 @@
 #include "platform/QtLauncher.h"
 
+#include "platform/GioLaunch.h"
+
 #include <QDesktopServices>
 
 namespace ferrowend {
 
-void QtLauncher::openUrl(const QUrl& url) {
+LaunchFailure QtLauncher::openUrl(const QUrl& url) {
+  if (url.isLocalFile()) return OpenInDefaultApplication(url.toLocalFile());
   QDesktopServices::openUrl(url);
+  return {};
 }
 
 }  // namespace ferrowend

@@ -55,7 +55,7 @@ if ! cmp "$WORK/clipboard.txt" "$WORK/expected.txt"; then
   exit 1
 fi
 [ "$(grep -o '<tr>' "$WORK/clipboard.html" | wc -l)" -eq 2 ] || { echo "no HTML table of two rows"; exit 1; }
-grep -q "<td>$site/c d.html</td>" "$WORK/clipboard.html" || { echo "the HTML lacks the path"; exit 1; }
+grep -qF ">$site/c d.html</td>" "$WORK/clipboard.html" || { echo "the HTML lacks the path"; exit 1; }
 
 # The workbook in LibreOffice Calc, when it is installed.
 if command -v soffice >/dev/null && [ -n "$(find /usr/share/applications -name libreoffice-calc.desktop)" ]; then

@@ -118,7 +118,11 @@ class FakeSpreadsheet : public Spreadsheet {
 class RecordingEditor : public Editor {
  public:
   QStringList opened;
-  void open(const QString& path) override { opened << path; }
+  LaunchFailure failure;  // what every launch comes to
+  LaunchFailure open(const QString& path) override {
+    opened << path;
+    return failure;
+  }
 };
 
 }  // namespace ferrowend::testing

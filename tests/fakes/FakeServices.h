@@ -105,9 +105,11 @@ class RecordingLauncher : public Launcher {
  public:
   QList<QUrl> opened;
   std::function<void(const QUrl&)> onOpen;  // may throw, as a launch that fails
-  void openUrl(const QUrl& url) override {
+  LaunchFailure failure;                    // what every launch comes to
+  LaunchFailure openUrl(const QUrl& url) override {
     opened << url;
     if (onOpen) onOpen(url);
+    return failure;
   }
 };
 

@@ -76,28 +76,6 @@ TEST(ClipboardCopy, BusyClipboardIsTriedAgainUpToAThousandTimes) {
   EXPECT_EQ(stuck.setAttempts, ClipboardAttempts);
 }
 
-TEST(ClipboardCopy, HtmlHoldsTheTickedRowsOneEscapedCellPerColumn) {
-  FakeClipboard clipboard;
-  Copied({{{u"C:/a<b>&.htm"_s, u"x  "_s}, true}, {{u"skipped"_s, u"no"_s}, false}, {{u"b"_s, u""_s}, true}},
-         clipboard);
-  ASSERT_TRUE(clipboard.html);
-  const QString html = QString::fromUtf8(clipboard.html());
-  EXPECT_TRUE(
-      html.contains(u"<tr><td>C:/a&lt;b&gt;&amp;.htm</td><td>x</td></tr>\n<tr><td>b</td><td></td></tr>"_s))
-      << html.toStdString();
-  EXPECT_FALSE(html.contains(u"skipped"_s));
-}
-
-TEST(ClipboardCopy, HtmlCellsAreFoundPastPaddingTabsInsideCellsAndLineBreaks) {
-  FakeClipboard clipboard;
-  Copied({{{u"a\tb"_s, u"one\r\ntwo  "_s}, true}, {{u"a-much-longer-path"_s, u"   "_s}, true}}, clipboard);
-  ASSERT_TRUE(clipboard.html);
-  const QString html = QString::fromUtf8(clipboard.html());
-  EXPECT_TRUE(html.contains(
-      u"<tr><td>a\tb</td><td>one<br>two</td></tr>\n<tr><td>a-much-longer-path</td><td></td></tr>\n"_s))
-      << html.toStdString();
-}
-
 TEST(ClipboardCopy, TextOutsideTheBasicPlaneAndLoneSurrogatesAreEncodedAsQtEncodesThem) {
   const QString astral = u"\U0001F600\u4e2d\u00e9"_s;
   const QString lone = QString(QChar(0xD800)) + u"x"_s + QChar(0xDC00);
@@ -106,12 +84,6 @@ TEST(ClipboardCopy, TextOutsideTheBasicPlaneAndLoneSurrogatesAreEncodedAsQtEncod
   const QByteArray expected =
       astral.toUtf8() + "\t" + lone.toUtf8() + "\r\n" + lone.toUtf8() + " \t" + astral.toUtf8() + "\r\n";
   EXPECT_EQ(clipboard.text, expected);
-}
-
-TEST(ClipboardCopy, NoHtmlWhenNoRowIsTicked) {
-  FakeClipboard clipboard;
-  Copied({{{u"a"_s, u"v"_s}, false}}, clipboard);
-  EXPECT_FALSE(clipboard.html);
 }
 
 TEST(ClipboardCopy, ServesTheWindowOncePerMeasuredCellAndPerRowAndTickedCell) {

@@ -3,6 +3,7 @@
 #include "fakes/FakeOutputs.h"
 #include "fakes/FakeServices.h"
 #include "output/OutputButtons.h"
+#include "platform/ReportingLaunches.h"
 
 #include <QFile>
 
@@ -27,14 +28,17 @@ class OutputButtons : public ::testing::Test {
   std::optional<qsizetype> selected;
   TempFiles files;
 
-  OutputServices services() {
+  // With the editor the window is given: one that reports what it cannot open.
+  ReportingEditor reportingEditor{editor, messages};
+
+  OutputServices services(Editor* through = nullptr) {
     return {table,
             messages,
             errors,
             dialog,
             clipboard,
             spreadsheet,
-            editor,
+            through ? *through : editor,
             [] {},
             [this](Pointer pointer) { pointers << QString::number(static_cast<int>(pointer)); },
             [this] { return selected; },
@@ -198,6 +202,21 @@ TEST_F(OutputButtons, OpenAllOpensEachDistinctFileOnceInOrderOfFirstAppearance) 
   rows({u"/A", u"/A", u"/B", u"/A", u"/B", u"/a"});
   OpenAllFiles(services());
   EXPECT_EQ(editor.opened, QStringList({u"/A"_s, u"/B"_s, u"/a"_s}));
+  EXPECT_EQ(pointers, QStringList({u"11"_s, u"0"_s}));
+}
+
+TEST_F(OutputButtons, FilesNoApplicationOpensAreEachReportedAndTheStepsGoOn) {
+  rows({u"/A", u"/B", u"/A"});
+  editor.failure = u"no handler"_s;
+  selected = 2;
+  OpenSelectedFile(services(&reportingEditor));
+  OpenAllFiles(services(&reportingEditor));
+  EXPECT_EQ(editor.opened, QStringList({u"/A"_s, u"/A"_s, u"/B"_s}));
+  const QString none = QString::fromUtf16(NoApplicationMessage);
+  EXPECT_EQ(messages.shown,
+            QStringList({none.arg(u"/A"_s, u"no handler"_s), none.arg(u"/A"_s, u"no handler"_s),
+                         none.arg(u"/B"_s, u"no handler"_s)}));
+  EXPECT_TRUE(errors.reports.empty());
   EXPECT_EQ(pointers, QStringList({u"11"_s, u"0"_s}));
 }
 

@@ -2,6 +2,7 @@
 #include "fakes/FakeServices.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtSettingsStore.h"
+#include "platform/ReportingLaunches.h"
 #include "samples/SampleFiles.h"
 #include "samples/SampleScrambling.h"
 
@@ -96,6 +97,19 @@ TEST_F(SampleFilesTest, YesOpensTheSamplesFolderThroughTheLauncher) {
   ASSERT_EQ(launcher.opened.size(), 1);
   EXPECT_EQ(launcher.opened[0], QUrl::fromLocalFile(program.root() + u"/Samples/"_s));
   EXPECT_EQ(list.count(), 1);
+}
+
+TEST_F(SampleFilesTest, YesWithNothingToOpenTheFolderReportsItAndTheSamplesStayLoaded) {
+  const QString a = sample(u"a.html"_s);
+  BuildSampleList(services());
+  prompts.yesNoAnswers = {true};
+  launcher.failure = u"no file manager"_s;
+  testing::RecordingMessages messages;
+  ReportingLauncher reporting(launcher, messages);
+  LoadSampleFiles({*store, fileSystem, prompts, reporting, program.root(), {}}, list);
+  EXPECT_EQ(list.entries(), QStringList{a});
+  EXPECT_EQ(messages.shown, QStringList{QString::fromUtf16(NoApplicationMessage)
+                                            .arg(program.root() + u"/Samples/"_s, u"no file manager"_s)});
 }
 
 // A sample path outside Windows-1252 lost its letters when each character was taken as a code-page code.

@@ -1,0 +1,60 @@
+#include "platform/GioLaunch.h"
+
+#include <QFile>
+
+#include <gio/gdesktopappinfo.h>
+#include <unistd.h>
+
+namespace ferrowend {
+namespace {
+
+// Runs in the started application before it executes.
+void StartInRootFolder(gpointer) {
+  if (chdir("/") != 0) _exit(127);
+}
+
+QString Reason(GError* error) {
+  QString reason = error ? QString::fromUtf8(error->message) : QString();
+  if (error) g_error_free(error);
+  return reason;
+}
+
+}  // namespace
+
+LaunchFailure LaunchApplication(GAppInfo* application, const QString& path) {
+  GFile* file = g_file_new_for_path(QFile::encodeName(path).constData());
+  GList* files = g_list_append(nullptr, file);
+  GError* error = nullptr;
+  gboolean started = FALSE;
+  auto* desktop = G_IS_DESKTOP_APP_INFO(application) ? G_DESKTOP_APP_INFO(application) : nullptr;
+  // An entry that names its own working folder (Path=) keeps it.
+  if (desktop && !g_desktop_app_info_has_key(desktop, "Path")) {
+    GList* uris = g_list_append(nullptr, g_file_get_uri(file));
+    started = g_desktop_app_info_launch_uris_as_manager(desktop, uris, nullptr, G_SPAWN_SEARCH_PATH,
+                                                        StartInRootFolder, nullptr, nullptr, nullptr, &error);
+    g_list_free_full(uris, g_free);
+  } else {
+    started = g_app_info_launch(application, files, nullptr, &error);
+  }
+  g_list_free(files);
+  g_object_unref(file);
+  if (started) {
+    if (error) g_error_free(error);
+    return {};
+  }
+  return Reason(error);
+}
+
+LaunchFailure OpenInDefaultApplication(const QString& path) {
+  GFile* file = g_file_new_for_path(QFile::encodeName(path).constData());
+  GError* error = nullptr;
+  GAppInfo* application = g_file_query_default_handler(file, nullptr, &error);
+  g_object_unref(file);
+  if (!application) return Reason(error);
+  if (error) g_error_free(error);
+  const LaunchFailure failure = LaunchApplication(application, path);
+  g_object_unref(application);
+  return failure;
+}
+
+}  // namespace ferrowend
