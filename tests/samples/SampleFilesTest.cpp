@@ -5,6 +5,7 @@
 #include "samples/SampleFiles.h"
 #include "samples/SampleScrambling.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -97,6 +98,19 @@ TEST_F(SampleFilesTest, YesOpensTheSamplesFolderThroughTheLauncher) {
   ASSERT_EQ(launcher.opened.size(), 1);
   EXPECT_EQ(launcher.opened[0], QUrl::fromLocalFile(program.root() + u"/Samples/"_s));
   EXPECT_EQ(list.count(), 1);
+}
+
+// A "|" in a sample's name, or in the program folder, cut the path there and the sample was lost.
+TEST_F(SampleFilesTest, SamplePathsHoldingABarAreAllAdded) {
+  testing::TempFiles barred;
+  const QString folder = barred.path(u"pro|gram"_s);
+  QDir().mkpath(folder + u"/Samples"_s);
+  const SampleServices inBarredFolder{*store, fileSystem, prompts, launcher, folder, {}};
+  const QString a = barred.write(u"pro|gram/Samples/a.html"_s, "<table></table>");
+  const QString ab = barred.write(u"pro|gram/Samples/a|b.html"_s, "<table></table>");
+  BuildSampleList(inBarredFolder);
+  LoadSampleFiles(inBarredFolder, list);
+  EXPECT_EQ(list.entries(), (QStringList{a, ab}));
 }
 
 // A sample path outside Windows-1252 lost its letters when each character was taken as a code-page code.
