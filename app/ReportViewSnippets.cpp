@@ -116,7 +116,9 @@ void SnippetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   }
   QStyleOptionViewItem item = option;
   initStyleOption(&item, index);
-  const QString value = item.text;
+  // The style's text has its line feeds made line separators, which would draw as nothing: the marks
+  // are made from the Value itself.
+  const QString value = index.data(Qt::DisplayRole).toString();
   item.text.clear();  // the style draws the cell's background, selection and focus; the text is drawn here
   const QWidget* widget = item.widget;
   const QStyle* style = widget ? widget->style() : QApplication::style();

@@ -7,22 +7,26 @@
 
 namespace ferrowend {
 
-// Qt shows each filter's text whole and takes its patterns from the last parentheses. The designed
-// descriptions already end with their patterns ("Text Files (*.txt)"); those are shown as they are.
+// Qt matches "*.*" only to names holding a dot, and with the patterns hidden it shows a filter's text
+// up to its last parentheses: the description as designed, whatever it holds.
 QString QtFilterFromPairs(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString description = parts[i];
-    const QString& patterns = parts[i + 1];
-    const QString shownPatterns = u'(' + patterns + u')';
-    if (description.endsWith(shownPatterns)) {
-      description.chop(shownPatterns.size());
-      while (description.endsWith(u' ')) description.chop(1);
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) {
+      pattern = pattern.trimmed();
+      if (pattern == u"*.*") pattern = u'*';
     }
-    filters << description + u" (" + QString(patterns).replace(u';', u' ') + u')';
+    filters << parts[i] + u" (" + patterns.join(u' ') + u')';
   }
   return filters.join(QStringLiteral(";;"));
+}
+
+QString DialogStartPath(const QString& lastFolder, const QString& fileName) {
+  if (fileName.isEmpty()) return lastFolder;
+  if (lastFolder.isEmpty() || QFileInfo(fileName).isAbsolute()) return fileName;
+  return lastFolder + u'/' + fileName;
 }
 
 QString DialogFileName(const QStringList& chosen) {
@@ -42,18 +46,24 @@ QString DialogFileName(const QStringList& chosen) {
 
 void QtCommonDialog::ShowOpen() {
   const QString filter = QtFilterFromPairs(Filter);
+  constexpr QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
   const QStringList chosen =
       (Flags & AllowMultipleSelection)
-          ? QFileDialog::getOpenFileNames(owner_, DialogTitle, QString(), filter)
-          : QStringList{QFileDialog::getOpenFileName(owner_, DialogTitle, QString(), filter)};
+          ? QFileDialog::getOpenFileNames(owner_, DialogTitle, lastFolder_, filter, nullptr, options)
+          : QStringList{
+                QFileDialog::getOpenFileName(owner_, DialogTitle, lastFolder_, filter, nullptr, options)};
   if (chosen.isEmpty() || chosen.first().isEmpty()) return;  // cancelled: FileName stays as set
   FileName = DialogFileName(chosen);
+  lastFolder_ = QFileInfo(chosen.first()).absolutePath();
 }
 
 void QtCommonDialog::ShowSave() {
   const QString chosen = QFileDialog::getSaveFileName(
-      owner_, DialogTitle, FileName, QtFilterFromPairs(Filter), nullptr, QFileDialog::DontConfirmOverwrite);
-  if (!chosen.isEmpty()) FileName = chosen;
+      owner_, DialogTitle, DialogStartPath(lastFolder_, FileName), QtFilterFromPairs(Filter), nullptr,
+      QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
+  if (chosen.isEmpty()) return;
+  FileName = chosen;
+  lastFolder_ = QFileInfo(chosen).absolutePath();
 }
 
 }  // namespace ferrowend

@@ -8,7 +8,8 @@
 
 namespace ferrowend {
 
-// The file dialog on QFileDialog.
+// The file dialog on QFileDialog. As a Windows dialog does, it opens in the folder of the last file
+// chosen in any of its showings, for as long as the program runs.
 class QtCommonDialog : public CommonDialog {
  public:
   void setOwner(QWidget* owner) { owner_ = owner; }
@@ -17,10 +18,15 @@ class QtCommonDialog : public CommonDialog {
 
  private:
   QPointer<QWidget> owner_;
+  QString lastFolder_;
 };
 
-// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as Qt's filter list.
+// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as Qt's filter list, for a dialog that hides the
+// patterns (QFileDialog::HideNameFilterDetails): it shows each description as designed, and "*.*"
+// matches every name, with or without a dot, as it does on Windows.
 QString QtFilterFromPairs(const QString& filter);
+// Where a dialog starts: the name given (a bare name in the last folder), or the last folder.
+QString DialogStartPath(const QString& lastFolder, const QString& fileName);
 // The designed result for the chosen paths (all in one folder): one full path, or the folder and the
 // names separated by NUL characters. Throws Failure 20476 past the result capacity.
 QString DialogFileName(const QStringList& chosen);

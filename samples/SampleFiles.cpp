@@ -36,14 +36,13 @@ void BuildSampleList(const SampleServices& services) {
   QStringList paths;
   for (const QString& name : sampleNames(services.fileSystem, folder)) paths << folder + u'/' + name;
   services.settings.write(snapshotKey(),
-                          ScrambleText(paths.join(u'|'), QString::fromUtf16(SampleKey), services.yield));
+                          ScramblePathList(paths, QString::fromUtf16(SampleKey), services.yield));
 }
 
 void LoadSampleFiles(const SampleServices& services, FileListModel& list) {
   const QString stored = services.settings.read(snapshotKey(), QString());
   if (!stored.isEmpty()) {
-    const QString plain = UnscrambleText(stored, QString::fromUtf16(SampleKey), services.yield);
-    for (const QString& piece : plain.split(u'|')) {
+    for (const QString& piece : UnscramblePathList(stored, QString::fromUtf16(SampleKey), services.yield)) {
       if (FileHasDate(piece) && !IsInList(list, piece)) list.append(piece);
     }
   }

@@ -29,7 +29,7 @@ struct SampleServices {
 // The folder the sample pages are installed in.
 QString SampleFolder(const QString& programFolder);
 
-// Stores the full paths of the files in the Samples folder, joined by "|" and scrambled, as Snapshot.
+// Stores the full paths of the files in the Samples folder, as ScramblePathList gives them, as Snapshot.
 // With no such folder, or an empty one, the stored value is empty. Throws Failure when it cannot be done.
 void BuildSampleList(const SampleServices& services);
 

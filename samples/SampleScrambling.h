@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,5 +21,14 @@ QByteArray UnscrambleBytes(QByteArrayView codes, QByteArrayView key, const std::
 // path outside that code page keeps every character; an ASCII text has the same codes either way.
 QString ScrambleText(const QString& text, const QString& key, const std::function<void()>& yield = {});
 QString UnscrambleText(const QString& text, const QString& key, const std::function<void()>& yield = {});
+
+// A list of paths as one scrambled text: the paths joined by "|", scrambled as by ScrambleText. A "|"
+// inside a path is kept as C1 BC, the overlong form of "|" that no UTF-8 text holds: a list without it
+// is stored as it always was, a list stored before reads the same, and every path comes back whole. A
+// path is never empty.
+QString ScramblePathList(const QStringList& paths, const QString& key,
+                         const std::function<void()>& yield = {});
+QStringList UnscramblePathList(const QString& text, const QString& key,
+                               const std::function<void()>& yield = {});
 
 }  // namespace ferrowend

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_file_text fuzz_finder fuzz_path_rules fuzz_xlsx_cell_text fuzz_results_text fuzz_clipboard)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_file_text fuzz_finder fuzz_path_rules fuzz_xlsx_cell_text fuzz_results_text fuzz_clipboard fuzz_sample_list)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"

@@ -3,7 +3,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,20 +35,29 @@ TEST(QtCommonDialog, SelectionOverTheResultCapacityFailsWith20476) {
   }
 }
 
-// The designed descriptions already hold their patterns; Qt shows the filter text whole, so adding
-// them again showed "Text Files (*.txt) (*.txt)".
-TEST(QtCommonDialog, FilterTextShowsItsPatternsOnce) {
+// The dialog shows each description as it is, the patterns hidden; "*.*" takes every name as on Windows,
+// where Qt's "*.*" left out names without a dot.
+TEST(QtCommonDialog, FilterShowsTheDescriptionAndStarDotStarMatchesEveryName) {
   const struct {
     QString pairs;
     QString qtFilters;
   } cases[] = {
-      {u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s, u"Text Files (*.txt);;All Files (*.*)"_s},
-      {u"HTML Files (*.htm*)|*.htm*"_s, u"HTML Files (*.htm*)"_s},
-      {u"Pages|*.htm*"_s, u"Pages (*.htm*)"_s},                         // patterns not shown yet
-      {u"Pages (any)|*.htm*"_s, u"Pages (any) (*.htm*)"_s},             // other words in parentheses
-      {u"Web (*.htm;*.html)|*.htm;*.html"_s, u"Web (*.htm *.html)"_s},  // Qt separates by blanks
+      {u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s,
+       u"Text Files (*.txt) (*.txt);;All Files (*.*) (*)"_s},
+      {u"HTML Files (*.htm*)|*.htm*"_s, u"HTML Files (*.htm*) (*.htm*)"_s},
+      {u"Pages|*.htm*"_s, u"Pages (*.htm*)"_s},
+      {u"Web (*.htm;*.*)|*.htm;*.*"_s, u"Web (*.htm;*.*) (*.htm *)"_s},  // Qt separates by blanks
+      {u"Dotted|*.*.bak"_s, u"Dotted (*.*.bak)"_s},
   };
   for (const auto& c : cases) EXPECT_EQ(QtFilterFromPairs(c.pairs), c.qtFilters) << c.pairs.toStdString();
+}
+
+TEST(QtCommonDialog, StartPathIsTheNameGivenOrTheLastFolder) {
+  EXPECT_EQ(DialogStartPath(QString(), QString()), QString());
+  EXPECT_EQ(DialogStartPath(u"/site"_s, QString()), u"/site"_s);
+  EXPECT_EQ(DialogStartPath(u"/site"_s, u"list.txt"_s), u"/site/list.txt"_s);
+  EXPECT_EQ(DialogStartPath(u"/site"_s, u"/other/list.txt"_s), u"/other/list.txt"_s);
+  EXPECT_EQ(DialogStartPath(QString(), u"list.txt"_s), u"list.txt"_s);
 }
 
 // The real dialog as the user sees it: its title exactly as designed and each filter text once.
@@ -67,6 +81,100 @@ TEST(QtCommonDialog, OpenDialogShowsTheDesignedTitleAndFilters) {
   EXPECT_EQ(title, u"Load List(s) - Hold Ctrl to select multiple list files"_s);
   EXPECT_EQ(shownFilters, (QStringList{u"Text Files (*.txt)"_s, u"All Files (*.*)"_s}));
   EXPECT_EQ(dialog.FileName, QString());
+}
+
+// Runs `answer` on the file dialog once it shows; it must close the dialog.
+void whenShown(const std::function<void(QFileDialog&)>& answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    answer(*shown);
+  });
+}
+
+QString makeFile(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  return path;
+}
+
+// The names the dialog's list shows once its folder is read.
+QStringList shownNames(QFileDialog& shown, qsizetype expected) {
+  auto* list = shown.findChild<QListView*>(u"listView"_s);
+  QStringList names;
+  const auto read = [&] {
+    names.clear();
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+      names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+    return names.size() >= expected;
+  };
+  static_cast<void>(QTest::qWaitFor(read));  // the names tell what was shown
+  names.sort();
+  return names;
+}
+
+TEST(QtCommonDialog, AllFilesShowsNamesWithoutADot) {
+  QTemporaryDir folder;
+  makeFile(folder.filePath(u"README"_s));
+  makeFile(folder.filePath(u"has.dot"_s));
+  QtCommonDialog dialog;
+  dialog.Flags = CommonDialog::OpenFlags;
+  dialog.Filter = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s;
+  QStringList names;
+  whenShown([&](QFileDialog& shown) {
+    shown.setDirectory(folder.path());
+    shown.selectNameFilter(u"All Files (*.*) (*)"_s);
+    names = shownNames(shown, 2);
+    shown.reject();
+  });
+  dialog.ShowOpen();
+  EXPECT_EQ(names, (QStringList{u"README"_s, u"has.dot"_s}));
+}
+
+// Whichever dialog chose a file last, the next one opens in that file's folder; a dialog cancelled
+// changes nothing, wherever it went.
+TEST(QtCommonDialog, OpensInTheFolderOfTheLastFileChosen) {
+  QTemporaryDir root;
+  const QString first = makeFile(root.filePath(u"pages/a.html"_s));
+  const QString lists = QFileInfo(makeFile(root.filePath(u"lists/terms.txt"_s))).absolutePath();
+  QtCommonDialog dialog;
+  dialog.Flags = CommonDialog::OpenFlags;
+  dialog.Filter = u"HTML Files (*.htm*)|*.htm*"_s;
+  const auto choose = [](const QString& path) {
+    return [path](QFileDialog& shown) {
+      shown.selectFile(path);
+      static_cast<QDialog&>(shown).accept();  // QFileDialog::accept, as the Open button does
+    };
+  };
+  QStringList openedIn;
+  const auto noteAndCancel = [&](QFileDialog& shown) {
+    openedIn << shown.directory().absolutePath();
+    shown.reject();
+  };
+
+  whenShown(choose(first));
+  dialog.ShowOpen();
+  EXPECT_EQ(dialog.FileName, first);
+  dialog.FileName.clear();
+  whenShown([&](QFileDialog& shown) {  // goes elsewhere, and cancels
+    shown.setDirectory(root.path());
+    shown.reject();
+  });
+  dialog.ShowOpen();
+  whenShown(noteAndCancel);
+  dialog.ShowSave();
+  whenShown(noteAndCancel);
+  dialog.ShowOpen();
+  EXPECT_EQ(openedIn, (QStringList{QFileInfo(first).absolutePath(), QFileInfo(first).absolutePath()}));
+
+  whenShown(choose(lists + u"/saved.txt"_s));
+  dialog.ShowSave();
+  EXPECT_EQ(dialog.FileName, lists + u"/saved.txt"_s);
+  openedIn.clear();
+  whenShown(noteAndCancel);
+  dialog.ShowOpen();
+  EXPECT_EQ(openedIn, QStringList{lists});
 }
 
 }  // namespace

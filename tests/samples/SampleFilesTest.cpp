@@ -6,6 +6,7 @@
 #include "samples/SampleFiles.h"
 #include "samples/SampleScrambling.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -110,6 +111,19 @@ TEST_F(SampleFilesTest, YesWithNothingToOpenTheFolderReportsItAndTheSamplesStayL
   EXPECT_EQ(list.entries(), QStringList{a});
   EXPECT_EQ(messages.shown, QStringList{QString::fromUtf16(NoApplicationMessage)
                                             .arg(program.root() + u"/Samples/"_s, u"no file manager"_s)});
+}
+
+// A "|" in a sample's name, or in the program folder, cut the path there and the sample was lost.
+TEST_F(SampleFilesTest, SamplePathsHoldingABarAreAllAdded) {
+  testing::TempFiles barred;
+  const QString folder = barred.path(u"pro|gram"_s);
+  QDir().mkpath(folder + u"/Samples"_s);
+  const SampleServices inBarredFolder{*store, fileSystem, prompts, launcher, folder, {}};
+  const QString a = barred.write(u"pro|gram/Samples/a.html"_s, "<table></table>");
+  const QString ab = barred.write(u"pro|gram/Samples/a|b.html"_s, "<table></table>");
+  BuildSampleList(inBarredFolder);
+  LoadSampleFiles(inBarredFolder, list);
+  EXPECT_EQ(list.entries(), (QStringList{a, ab}));
 }
 
 // A sample path outside Windows-1252 lost its letters when each character was taken as a code-page code.

@@ -103,5 +103,37 @@ INSTANTIATE_TEST_SUITE_P(
                  QString()}),
     [](const auto& param) { return std::string(param.param.name); });
 
+struct PathListCase {
+  const char* name;
+  QStringList paths;
+};
+
+class ScramblePathListTest : public ::testing::TestWithParam<PathListCase> {};
+
+// A "|" in a path was read as the end of the path: "a|b.html" became two paths, and a program folder
+// holding one lost every sample.
+TEST_P(ScramblePathListTest, EveryPathComesBackWholeAndAListWithoutABarIsStoredAsBefore) {
+  const QStringList& paths = GetParam().paths;
+  const QString key = QString::fromUtf16(SampleKey);
+  const QString stored = ScramblePathList(paths, key);
+  EXPECT_EQ(UnscramblePathList(stored, key), paths);
+  if (!paths.join(QString()).contains(u'|')) {
+    EXPECT_EQ(stored, ScrambleText(paths.join(u'|'), key));
+    EXPECT_EQ(UnscramblePathList(ScrambleText(paths.join(u'|'), key), key), paths);  // stored before
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScramblePathListTest,
+    ::testing::Values(
+        PathListCase{"Empty", {}}, PathListCase{"One", {u"/opt/ferrowend/Samples/a.html"_s}},
+        PathListCase{"Two", {u"/opt/ferrowend/Samples/a.html"_s, u"/opt/ferrowend/Samples/b.html"_s}},
+        PathListCase{"NonAscii", {u"/opt/Z\u00fcrich \u20ac/\U0001F68C.html"_s, u"/srv/\u6771\u4eac.html"_s}},
+        PathListCase{"BarInAName", {u"/s/a|b.html"_s, u"/s/c.html"_s}},
+        PathListCase{"BarInTheProgramFolder", {u"/opt/x|y/Samples/a.html"_s, u"/opt/x|y/Samples/b.html"_s}},
+        PathListCase{"FolderEndingInABar", {u"/opt/x|/Samples/a.html"_s, u"/opt/x|/Samples/|"_s}},
+        PathListCase{"BarsAndNonAscii", {u"/|\u00e9|/||"_s, u"|"_s, u"\u00c1\u00bc|"_s}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace ferrowend
