@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs each fuzz target for the given seconds (default 60) from its committed
-# seed corpus, tests/fuzz/corpus/<target>/. A finding (a failed comparison, a sanitizer report, a crash,
+# Builds the fuzz preset and runs each fuzz target (default: every one it builds) for the given seconds
+# (default 60) from its committed seed corpus, tests/fuzz/corpus/<target>/. A finding (a failed comparison, a sanitizer report, a crash,
 # a hang) fails the script; the input that shows it is kept in build/fuzz/findings/.
 # Usage: scripts/fuzz.sh [seconds] [target...]
 set -euo pipefail
@@ -8,10 +8,12 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_file_text fuzz_finder fuzz_path_rules fuzz_xlsx_cell_text fuzz_results_text fuzz_clipboard fuzz_sample_list)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
+if [ ${#targets[@]} -eq 0 ]; then
+  for binary in build/fuzz/bin/fuzz_*; do targets+=("$(basename "$binary")"); done
+fi
 
 findings=build/fuzz/findings
 mkdir -p "$findings"

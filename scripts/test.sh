@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds the release and the asan presets and runs every test under both,
-# builds the Debian package and checks its installed tree, then runs each fuzz target for a minute from its
-# seed corpus.
+# runs every test program that starts threads under ThreadSanitizer, builds the Debian package and checks
+# its installed tree, then runs each fuzz target for half a minute from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,7 +10,10 @@ for preset in release asan; do
   scripts/build.sh "$preset"
   ctest --preset "$preset" -j "$(nproc)"
 done
+echo "== tsan"
+scripts/build.sh tsan
+ctest --preset tsan -j "$(nproc)"
 echo "== package"
 scripts/check-package.sh
 echo "== fuzz"
-scripts/fuzz.sh 60
+scripts/fuzz.sh 30
