@@ -11,6 +11,8 @@ for preset in release asan; do
   ctest --preset "$preset" -j "$(nproc)"
 done
 echo "== tsan"
+# The preset leaves out the command line writer's table of outputs: its only thread is the test's own
+# pipe reader, and under ThreadSanitizer its 30 MB comparisons take minutes.
 scripts/build.sh tsan
 ctest --preset tsan -j "$(nproc)"
 echo "== package"
