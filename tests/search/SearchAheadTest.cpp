@@ -138,25 +138,27 @@ class SearchAheadTest : public ::testing::Test {
     ResultsTableModel table;
     ResultsTableRows tableRows(table, 0);
     RowSink& sink = kind == Sink::Table ? static_cast<RowSink&>(tableRows) : recording;
-    RecordingOpener opener(failing, failingBytes);
+    // Shared with the workers, which may outlive the run.
+    const auto opener = std::make_shared<RecordingOpener>(failing, failingBytes);
     SearchRun run(
-        port, sink, [&](const QString& path) { return opener.open(path); }, SearchThreads{threads, c.budget});
+        port, sink, [opener](const QString& path) { return opener->open(path); },
+        SearchThreads{threads, c.budget});
     port.files = paths;
     c.setUp(port);
     port.onYield = [&](int yield) {
       // The path the run read for this turn, before any action here.
-      opener.setTurn(port.files.value(yield - 1));
+      opener->setTurn(port.files.value(yield - 1));
       const bool acted = c.atYield && c.atYield(port, run, yield);
       // Make sure that files are searched ahead and their rows taken, not only searched at their turn.
       if (!acted && threads > 1 && yield >= 2 && yield <= port.files.size()) {
-        opener.waitUntilOpenedAhead(port.files[yield - 1]);
+        opener->waitUntilOpenedAhead(port.files[yield - 1]);
       }
     };
     run.press();
     tableRows.finishRun();
     std::vector<ResultRow> rows = recording.rows;
     for (qsizetype i = 0; i < table.size(); ++i) rows.push_back(table.row(i));
-    return {port.transcript, port.reports, rows, opener.anyOpenedAhead()};
+    return {port.transcript, port.reports, rows, opener->anyOpenedAhead()};
   }
 };
 
