@@ -123,7 +123,7 @@ SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open,
     : shared_(std::make_shared<Shared>(budget, std::move(open), std::move(renderer))) {
   workers = std::max(workers, 1);
   // Half the budget is shared among the running jobs, so the finished ones may hold the other half.
-  shared_->share = std::min<std::size_t>(budget / (2 * (static_cast<std::size_t>(workers) + 1)), UINT32_MAX);
+  shared_->share = std::min<std::size_t>(budget / (2 * static_cast<std::size_t>(workers)), UINT32_MAX);
   workers_.reserve(static_cast<std::size_t>(workers));
   for (int i = 0; i < workers; ++i) {
     const std::lock_guard lock(shared_->mutex);

@@ -74,7 +74,7 @@ void SearchRun::press() {
   // Only for the run: a folder held open afterwards would keep its disk from being unmounted.
   const FolderReuse folders;
   if (threads_.count > 1) {
-    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}) - 1, threads_.aheadBudget, open_,
+    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}), threads_.aheadBudget, open_,
                  rows_.renderer());
   }
   for (int i = 1; i <= count; ++i) {

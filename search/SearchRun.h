@@ -36,7 +36,7 @@ struct SearchThreads {
   // More threads than this would only hold memory.
   static constexpr int Most = 256;
 
-  int count = 1;  // 1: the run's own thread alone
+  int count = 1;  // 1: the run's own thread alone; more: that many workers
   // Memory the rows found ahead may hold in all.
   std::size_t aheadBudget = DefaultAheadBudget;
 
