@@ -12,7 +12,7 @@ constexpr int Depth = 64;
 }  // namespace
 
 void AheadPlan::atTurn(SearchPort& port, int position, int count, bool jobFound,
-                          const std::optional<AheadQuery>& observed) {
+                       const std::optional<AheadQuery>& observed) {
   const bool queryChanged = observed && (!query_ || *query_ != *observed);
   if (!jobFound || queryChanged) {
     ahead_.dropAfter(position);

@@ -20,7 +20,7 @@ class AheadPlan {
   // `observed`: the mode, case and terms read for the file at `position`, when the run read them all.
   // Called before the run waits for the file, so that the files after it are searched meanwhile.
   void atTurn(SearchPort& port, int position, int count, bool jobFound,
-                 const std::optional<AheadQuery>& observed);
+              const std::optional<AheadQuery>& observed);
 
  private:
   SearchAhead ahead_;

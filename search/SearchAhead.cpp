@@ -52,8 +52,8 @@ struct SearchAhead::Shared {
   int active = 0;  // workers alive and outside any open or read of a file
 
   bool canStart() const {
-    return !queued.empty() &&
-           (queued.front()->wanted || finishedBytes + (static_cast<std::size_t>(running) + 1) * share <= budget);
+    return !queued.empty() && (queued.front()->wanted ||
+                               finishedBytes + (static_cast<std::size_t>(running) + 1) * share <= budget);
   }
 
   void forget(const std::shared_ptr<Job>& job) {
@@ -71,7 +71,8 @@ struct SearchAhead::Shared {
     }
   }
 
-  void forget(std::map<int, std::shared_ptr<Job>>::iterator from, std::map<int, std::shared_ptr<Job>>::iterator to) {
+  void forget(std::map<int, std::shared_ptr<Job>>::iterator from,
+              std::map<int, std::shared_ptr<Job>>::iterator to) {
     for (auto at = from; at != to; ++at) forget(at->second);
     jobs.erase(from, to);
   }
@@ -94,15 +95,17 @@ struct SearchAhead::Shared {
     job->state = Job::State::Running;
     ++running;
     lock.unlock();
-    const AheadLimits limits{
-        share,
-        [&] { return stopping.load(std::memory_order_relaxed) || job->dropped.load(std::memory_order_relaxed); },
-        [&] { return job->wanted.load(std::memory_order_relaxed); },
-        [&](bool blocking) {
-          const std::lock_guard guard(mutex);
-          active += blocking ? -1 : 1;
-          settled.notify_all();
-        }};
+    const AheadLimits limits{share,
+                             [&] {
+                               return stopping.load(std::memory_order_relaxed) ||
+                                      job->dropped.load(std::memory_order_relaxed);
+                             },
+                             [&] { return job->wanted.load(std::memory_order_relaxed); },
+                             [&](bool blocking) {
+                               const std::lock_guard guard(mutex);
+                               active += blocking ? -1 : 1;
+                               settled.notify_all();
+                             }};
     AheadResult result = SearchFileAhead(job->path, *job->query, open, searchers, limits, renderer);
     lock.lock();
     --running;

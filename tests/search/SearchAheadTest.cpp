@@ -32,8 +32,8 @@ using testing::FakeRowSink;
 using testing::FakeSearchPort;
 
 // Opens the files on disk, but one that fails part-way; notes which files were opened ahead of their
-// turn or by a worker, which were searched to their end (their source closed, or failed to open), and which were opened
-// again once their turn had come, as when the work ahead for them was given up.
+// turn or by a worker, which were searched to their end (their source closed, or failed to open), and which
+// were opened again once their turn had come, as when the work ahead for them was given up.
 class RecordingOpener {
  public:
   RecordingOpener(QString failing, QByteArray failingBytes)
@@ -231,14 +231,14 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
       {"set, exact", set(entries, true), {}},
       {"set, ignoring case", set(entries, false), {}},
       {"files reordered", single(u"hit"_s, false),
-       at(3, [](FakeSearchPort& p, SearchRun&) { std::reverse(p.files.begin() + 3, p.files.end()); }),
+       at(3, [](FakeSearchPort& p, SearchRun&) { std::reverse(p.files.begin() + 3, p.files.end()); }), Budget,
+       true},
+      {"file removed", set(entries, false), at(4, [](FakeSearchPort& p, SearchRun&) { p.files.removeAt(6); }),
        Budget, true},
-      {"file removed", set(entries, false),
-       at(4, [](FakeSearchPort& p, SearchRun&) { p.files.removeAt(6); }), Budget, true},
       {"list emptied", single(u"hit"_s, true), at(5, [](FakeSearchPort& p, SearchRun&) { p.files.clear(); }),
        Budget, true},
-      {"term edited", single(u"hit"_s, true),
-       at(3, [](FakeSearchPort& p, SearchRun&) { p.term = u"<TD"_s; }), Budget, true},
+      {"term edited", single(u"hit"_s, true), at(3, [](FakeSearchPort& p, SearchRun&) { p.term = u"<TD"_s; }),
+       Budget, true},
       {"case turned off", single(u"hit"_s, true),
        at(4, [](FakeSearchPort& p, SearchRun&) { p.setMatchCase(false); }), Budget, true},
       {"set entry edited", set(entries, false),
