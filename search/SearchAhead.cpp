@@ -49,7 +49,8 @@ struct SearchAhead::Shared {
   std::map<int, std::shared_ptr<Job>> jobs;  // by position: queued, running or finished
   std::size_t finishedBytes = 0;
   int running = 0;
-  int active = 0;  // workers alive and outside any open or read of a file
+  int active = 0;   // workers alive and outside any open or read of a file
+  int inCalls = 0;  // workers inside one
 
   bool canStart() const {
     return !queued.empty() && (queued.front()->wanted ||
@@ -104,6 +105,7 @@ struct SearchAhead::Shared {
                              [&](bool blocking) {
                                const std::lock_guard guard(mutex);
                                active += blocking ? -1 : 1;
+                               inCalls += blocking ? 1 : -1;
                                settled.notify_all();
                              }};
     AheadResult result = SearchFileAhead(job->path, *job->query, open, searchers, limits, renderer);
@@ -141,14 +143,17 @@ SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open,
 }
 
 SearchAhead::~SearchAhead() {
+  bool anyInCall = false;
   {
     std::unique_lock lock(shared_->mutex);
     shared_->stopping = true;
     shared_->forget(shared_->jobs.begin(), shared_->jobs.end());
     shared_->workAvailable.notify_all();
     shared_->settled.wait(lock, [&] { return shared_->active == 0; });
+    anyInCall = shared_->inCalls > 0;
   }
-  for (std::thread& worker : workers_) worker.detach();
+  // The others have left their loop: joined at once, unless one would wait for a call.
+  for (std::thread& worker : workers_) anyInCall ? worker.detach() : worker.join();
 }
 
 void SearchAhead::queue(int position, const QString& path, std::shared_ptr<const AheadQuery> query) {
