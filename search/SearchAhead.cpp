@@ -190,7 +190,8 @@ bool SearchAhead::want(int position, const QString& path, const AheadQuery& quer
         queued.push_front(job);
       }
     } else {
-      // Searched ahead for another file or another query: the work ahead is of no use.
+      // Given up over its share, it is searched afresh; searched for another file or another query, the
+      // work ahead is of no use at all.
       if (same) {
         shared_->forget(job);
       } else {

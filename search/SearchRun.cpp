@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 namespace ferrowend {
@@ -74,8 +75,12 @@ void SearchRun::press() {
   // Only for the run: a folder held open afterwards would keep its disk from being unmounted.
   const FolderReuse folders;
   if (threads_.count > 1) {
-    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}), threads_.aheadBudget, open_,
-                 rows_.renderer());
+    try {
+      plan.emplace(std::min({threads_.count, count, SearchThreads::Most}), threads_.aheadBudget, open_,
+                   rows_.renderer());
+    } catch (const std::system_error&) {
+      // The system gives no thread at all: the run reads the files itself.
+    }
   }
   for (int i = 1; i <= count; ++i) {
     if (trap.test(130, [&] { return stopRequested_; })) break;
