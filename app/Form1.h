@@ -97,6 +97,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   void showHeldProgress();
   void setPointer(Pointer pointer) override;
   void processPendingEvents() override;
+  void serveWhileWaiting() override;
   void showMessage(const QString& text) override;
   void showErrorReport(const ErrorReport& report) override;
   int fileCount() const override { return fileList_.count(); }

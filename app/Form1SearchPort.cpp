@@ -52,6 +52,10 @@ void Form1::processPendingEvents() {
   QCoreApplication::processEvents();
 }
 
+void Form1::serveWhileWaiting() {
+  QCoreApplication::processEvents();
+}
+
 // A box stays up over the window; the rows the run has found are in the table behind it.
 void Form1::showMessage(const QString& text) {
   resultRows_.flush();

@@ -15,6 +15,18 @@ namespace {
 // Thrown past the reading's own failures when the job stops: cancelled or over its memory.
 struct GiveUp {};
 
+// Around a call that may block, for the whole of it.
+class Blocking {
+ public:
+  explicit Blocking(const AheadLimits& limits) : limits_(limits) { limits_.blocking(true); }
+  ~Blocking() { limits_.blocking(false); }
+  Blocking(const Blocking&) = delete;
+  Blocking& operator=(const Blocking&) = delete;
+
+ private:
+  const AheadLimits& limits_;
+};
+
 // The bytes of a file read ahead, in pieces small enough that a stop is noticed soon, counted against
 // what the job may hold when the file is read whole.
 class WatchedSource : public ByteSource {
@@ -30,16 +42,23 @@ class WatchedSource : public ByteSource {
     while (done < size) {
       if (limits_.cancelled()) throw GiveUp{};
       const std::size_t want = std::min(Piece, size - done);
-      const std::size_t got = inner_->read(into + done, want);
+      std::size_t got = 0;
+      {
+        const Blocking call(limits_);
+        got = inner_->read(into + done, want);
+      }
       done += got;
       counted_ += got;
-      if (counted_ > limit_) throw GiveUp{};
+      if (counted_ > limit_ && !limits_.needed()) throw GiveUp{};
       if (got < want) break;
     }
     return done;
   }
   std::size_t sizeHint() const override { return inner_->sizeHint(); }
-  void skip(std::size_t size) override { inner_->skip(size); }
+  void skip(std::size_t size) override {
+    const Blocking call(limits_);
+    inner_->skip(size);
+  }
 
  private:
   std::unique_ptr<ByteSource> inner_;
@@ -61,9 +80,13 @@ AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const 
   const std::size_t textLimit =
       reading == FileText::Reading::Whole ? limits.memory : std::numeric_limits<std::size_t>::max();
   const auto opened = [&] {
-    std::unique_ptr<ByteSource> source = open ? open(path) : std::make_unique<FileReader>(path);
-    // Known too big before a byte is read: left for the run.
-    if (source->sizeHint() > textLimit) throw GiveUp{};
+    std::unique_ptr<ByteSource> source;
+    {
+      const Blocking call(limits);
+      source = open ? open(path) : std::make_unique<FileReader>(path);
+    }
+    // Known too big before a byte is read: searched when the run waits for it.
+    if (source->sizeHint() > textLimit && !limits.needed()) throw GiveUp{};
     return std::make_unique<WatchedSource>(std::move(source), limits, textBytes, textLimit);
   };
   try {
@@ -86,7 +109,7 @@ AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const 
                 searcher.forEachMatch(chunk, [&](qsizetype position) {
                   result.rows.add(chunk, LocateSnippet(chunk.size(), position, term.size()));
                 });
-                if (heldText + result.rows.heldBytes() > limits.memory) throw GiveUp{};
+                if (heldText + result.rows.heldBytes() > limits.memory && !limits.needed()) throw GiveUp{};
               },
               [&] {
                 // Served as UTF-8 until it proved not to be: only a streamed file, which has a single term,
@@ -101,7 +124,7 @@ AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const 
       if (result.readFailure) break;
     }
   } catch (...) {
-    // Stopped, over its memory, or anything else: the run searches the file itself.
+    // Stopped, over its memory, or anything else: searched again when the run waits for it.
     result = AheadResult();
     result.gaveUp = true;
   }

@@ -25,7 +25,7 @@ struct AheadQuery {
 };
 
 // One file searched ahead, term by term as the run would search it (slot 0 the single term, slot k the
-// set's entry k), or given up, for the run to search the file itself.
+// set's entry k), or given up, to be searched again once the run waits for it.
 struct AheadResult {
   bool gaveUp = false;  // stopped, dropped, or over its share of memory
   AheadRows rows;
@@ -40,6 +40,10 @@ struct AheadLimits {
   std::size_t memory;
   // Tested before each chunk and each piece read.
   std::function<bool()> cancelled;
+  // The run waits for this file: it is searched whatever it holds.
+  std::function<bool()> needed = [] { return false; };
+  // Told true before and false after each open and read of the file, which may block for any time.
+  std::function<void(bool)> blocking = [](bool) {};
 };
 
 // Reads and searches one file, off the run's thread, the way the run does: one term streamed, a set's

@@ -11,11 +11,11 @@ constexpr int Depth = 64;
 
 }  // namespace
 
-void AheadPlan::afterFile(SearchPort& port, int position, int count, bool jobFound,
-                          const std::optional<AheadQuery>& observed) {
+void AheadPlan::atTurn(SearchPort& port, int position, int count, bool jobFound,
+                       const std::optional<AheadQuery>& observed) {
   const bool queryChanged = observed && (!query_ || *query_ != *observed);
   if (!jobFound || queryChanged) {
-    ahead_.dropAll();
+    ahead_.dropAfter(position);
     next_ = position + 1;
   }
   if (queryChanged) query_ = std::make_shared<const AheadQuery>(*observed);

@@ -8,9 +8,9 @@
 
 namespace ferrowend {
 
-// The run's side of searching ahead: which positions are queued, and for what. The run tells it, after
-// each file, what it read for that file and whether the file's job was the one it found; a changed list
-// or query drops the work ahead, which is queued afresh from the next position.
+// The run's side of searching ahead: which positions are queued, and for what. The run tells it, at
+// each file's turn, what it read for that file and whether the file's job was the one it found; a
+// changed list or query drops the work ahead, which is queued afresh from the next position.
 class AheadPlan {
  public:
   AheadPlan(int workers, std::size_t budget, FileOpener open, std::shared_ptr<const RowRenderer> renderer)
@@ -18,8 +18,9 @@ class AheadPlan {
 
   SearchAhead& ahead() { return ahead_; }
   // `observed`: the mode, case and terms read for the file at `position`, when the run read them all.
-  void afterFile(SearchPort& port, int position, int count, bool jobFound,
-                 const std::optional<AheadQuery>& observed);
+  // Called before the run waits for the file, so that the files after it are searched meanwhile.
+  void atTurn(SearchPort& port, int position, int count, bool jobFound,
+              const std::optional<AheadQuery>& observed);
 
  private:
   SearchAhead ahead_;

@@ -13,7 +13,8 @@
 namespace ferrowend {
 
 // Opens a file of the list for reading; the run's default opens the file on disk. The run may call it
-// from several threads at once when it reads files ahead.
+// from several threads at once when it reads files ahead, and a worker that a stop left inside a call
+// may still be in it after the run: it owns what it uses.
 using FileOpener = std::function<std::unique_ptr<ByteSource>(const QString& path)>;
 
 // Reading a file: a failure names the file ("PATH: cause"), since the report alone must tell which one

@@ -1,9 +1,15 @@
 #include "search/SearchAhead.h"
 
 #include "platform/FolderReuse.h"
+#include "search/SearcherCache.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -18,32 +24,136 @@ struct SearchAhead::Job {
   State state = State::Queued;
   // Set when the run no longer wants the job; a running job gives up at its next chunk.
   std::atomic<bool> dropped = false;
+  // The run waits for it: it starts whatever the budget and keeps every row it finds.
+  std::atomic<bool> wanted = false;
   AheadResult result;
+};
+
+// Everything the workers use, owned by them as much as by the run: a worker left inside a read outlives
+// the run and its SearchAhead.
+struct SearchAhead::Shared {
+  Shared(std::size_t budgetBytes, FileOpener opener, std::shared_ptr<const RowRenderer> rowRenderer)
+      : open(std::move(opener)), renderer(std::move(rowRenderer)), budget(budgetBytes) {}
+
+  const FileOpener open;
+  const std::shared_ptr<const RowRenderer> renderer;
+  const std::size_t budget;
+  std::size_t share = 0;
+  std::atomic<bool> stopping = false;
+
+  std::mutex mutex;
+  std::condition_variable workAvailable;
+  std::condition_variable jobDone;
+  std::condition_variable settled;  // a worker ended, or went into a call that may block
+  std::deque<std::shared_ptr<Job>> queued;
+  std::map<int, std::shared_ptr<Job>> jobs;  // by position: queued, running or finished
+  std::size_t finishedBytes = 0;
+  int running = 0;
+  int active = 0;   // workers alive and outside any open or read of a file
+  int inCalls = 0;  // workers inside one
+
+  bool canStart() const {
+    return !queued.empty() && (queued.front()->wanted ||
+                               finishedBytes + (static_cast<std::size_t>(running) + 1) * share <= budget);
+  }
+
+  void forget(const std::shared_ptr<Job>& job) {
+    job->dropped = true;
+    switch (job->state) {
+      case Job::State::Queued:
+        queued.erase(std::find(queued.begin(), queued.end(), job));
+        break;
+      case Job::State::Running:
+        break;
+      case Job::State::Done:
+        finishedBytes -= job->result.rows.heldBytes();
+        job->result = AheadResult();
+        break;
+    }
+  }
+
+  void forget(std::map<int, std::shared_ptr<Job>>::iterator from,
+              std::map<int, std::shared_ptr<Job>>::iterator to) {
+    for (auto at = from; at != to; ++at) forget(at->second);
+    jobs.erase(from, to);
+  }
+
+  // A job for the run's turn, first in line.
+  void queueWanted(int position, const QString& path, std::shared_ptr<const AheadQuery> query) {
+    auto job = std::make_shared<Job>();
+    job->position = position;
+    job->path = path;
+    job->query = std::move(query);
+    job->wanted = true;
+    jobs[position] = job;
+    queued.push_front(std::move(job));
+  }
+
+  // Searches the first job queued; the lock is released meanwhile.
+  void searchNext(std::unique_lock<std::mutex>& lock, SearcherCache& searchers) {
+    const std::shared_ptr<Job> job = queued.front();
+    queued.pop_front();
+    job->state = Job::State::Running;
+    ++running;
+    lock.unlock();
+    const AheadLimits limits{share,
+                             [&] {
+                               return stopping.load(std::memory_order_relaxed) ||
+                                      job->dropped.load(std::memory_order_relaxed);
+                             },
+                             [&] { return job->wanted.load(std::memory_order_relaxed); },
+                             [&](bool blocking) {
+                               const std::lock_guard guard(mutex);
+                               active += blocking ? -1 : 1;
+                               inCalls += blocking ? 1 : -1;
+                               settled.notify_all();
+                             }};
+    AheadResult result = SearchFileAhead(job->path, *job->query, open, searchers, limits, renderer);
+    lock.lock();
+    --running;
+    job->state = Job::State::Done;
+    if (job->dropped) {
+      job->result.gaveUp = true;
+    } else {
+      job->result = std::move(result);
+      finishedBytes += job->result.rows.heldBytes();
+    }
+    jobDone.notify_all();
+    workAvailable.notify_all();
+  }
 };
 
 SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open,
                          std::shared_ptr<const RowRenderer> renderer)
-    : open_(std::move(open)), renderer_(std::move(renderer)), budget_(budget) {
-  workers = std::max(workers, 0);
-  // The run's own thread searches ahead too while it waits. Half the budget is shared among the
-  // running jobs, so the finished ones may hold the other half.
-  share_ = std::min<std::size_t>(budget / (2 * (static_cast<std::size_t>(workers) + 1)), UINT32_MAX);
+    : shared_(std::make_shared<Shared>(budget, std::move(open), std::move(renderer))) {
+  workers = std::max(workers, 1);
+  // Half the budget is shared among the running jobs, so the finished ones may hold the other half.
+  shared_->share = std::min<std::size_t>(budget / (2 * static_cast<std::size_t>(workers)), UINT32_MAX);
+  workers_.reserve(static_cast<std::size_t>(workers));
   for (int i = 0; i < workers; ++i) {
+    const std::lock_guard lock(shared_->mutex);
     try {
-      workers_.emplace_back([this] { work(); });
+      workers_.emplace_back([shared = shared_] { work(shared); });
+      ++shared_->active;
     } catch (const std::system_error&) {
+      if (workers_.empty()) throw;
       break;  // the system gives no more threads: fewer workers search ahead
     }
   }
 }
 
 SearchAhead::~SearchAhead() {
+  bool anyInCall = false;
   {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->forget(shared_->jobs.begin(), shared_->jobs.end());
+    shared_->workAvailable.notify_all();
+    shared_->settled.wait(lock, [&] { return shared_->active == 0; });
+    anyInCall = shared_->inCalls > 0;
   }
-  workAvailable_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  // The others have left their loop: joined at once, unless one would wait for a call.
+  for (std::thread& worker : workers_) anyInCall ? worker.detach() : worker.join();
 }
 
 void SearchAhead::queue(int position, const QString& path, std::shared_ptr<const AheadQuery> query) {
@@ -52,106 +162,92 @@ void SearchAhead::queue(int position, const QString& path, std::shared_ptr<const
   job->path = path;
   job->query = std::move(query);
   {
-    const std::lock_guard lock(mutex_);
-    const auto [at, added] = jobs_.try_emplace(position, job);
+    const std::lock_guard lock(shared_->mutex);
+    const auto [at, added] = shared_->jobs.try_emplace(position, job);
     if (!added) {
-      forget(at->second);
+      shared_->forget(at->second);
       at->second = job;
     }
-    queued_.push_back(job);
+    shared_->queued.push_back(job);
   }
-  workAvailable_.notify_one();
+  shared_->workAvailable.notify_one();
 }
 
-SearchAhead::Taken SearchAhead::take(int position, const QString& path, bool setMode) {
-  std::unique_lock lock(mutex_);
-  for (auto at = jobs_.begin(); at != jobs_.end() && at->first < position; at = jobs_.erase(at)) {
-    forget(at->second);
-  }
-  const auto found = jobs_.find(position);
-  if (found == jobs_.end()) return {};
-  const std::shared_ptr<Job> job = std::move(found->second);
-  jobs_.erase(found);
-  if (job->path != path || job->query->setMode != setMode) {
-    forget(job);
-    return {};
-  }
-  if (job->state == Job::State::Queued) {
-    forget(job);
-    return {Taken::Kind::NotStarted, job->query, {}};
-  }
-  while (job->state != Job::State::Done) {
-    if (canStart()) {
-      searchNext(lock, callerSearchers_);
+bool SearchAhead::want(int position, const QString& path, const AheadQuery& query) {
+  bool same = false;
+  {
+    const std::lock_guard lock(shared_->mutex);
+    auto& jobs = shared_->jobs;
+    shared_->forget(jobs.begin(), jobs.lower_bound(position));
+    const auto found = jobs.find(position);
+    same = found != jobs.end() && found->second->path == path && *found->second->query == query;
+    const std::shared_ptr<Job> job = same ? found->second : nullptr;
+    if (same && !(job->state == Job::State::Done && job->result.gaveUp)) {
+      job->wanted = true;
+      if (job->state == Job::State::Queued) {
+        auto& queued = shared_->queued;
+        queued.erase(std::find(queued.begin(), queued.end(), job));
+        queued.push_front(job);
+      }
     } else {
-      jobDone_.wait(lock);
+      // Given up over its share, it is searched afresh; searched for another file or another query, the
+      // work ahead is of no use at all.
+      if (same) {
+        shared_->forget(job);
+      } else {
+        shared_->forget(jobs.begin(), jobs.end());
+      }
+      shared_->queueWanted(position, path, std::make_shared<const AheadQuery>(query));
     }
   }
-  finishedBytes_ -= job->result.rows.heldBytes();
-  lock.unlock();
-  workAvailable_.notify_all();
-  return {Taken::Kind::Finished, job->query, std::move(job->result)};
+  shared_->workAvailable.notify_all();
+  return same;
 }
 
-void SearchAhead::dropAll() {
+std::optional<AheadResult> SearchAhead::waitFor(int position, std::chrono::milliseconds slice) {
+  std::unique_lock lock(shared_->mutex);
+  const auto found = shared_->jobs.find(position);
+  if (found == shared_->jobs.end()) return std::nullopt;
+  const std::shared_ptr<Job> job = found->second;
+  if (!shared_->jobDone.wait_for(lock, slice, [&] { return job->state == Job::State::Done; })) {
+    return std::nullopt;
+  }
+  if (job->result.gaveUp) {
+    // Gave up over its share just before the run asked for it.
+    shared_->queueWanted(position, job->path, job->query);
+    lock.unlock();
+    shared_->workAvailable.notify_all();
+    return std::nullopt;
+  }
+  shared_->finishedBytes -= job->result.rows.heldBytes();
+  shared_->jobs.erase(position);
+  lock.unlock();
+  shared_->workAvailable.notify_all();
+  return std::move(job->result);
+}
+
+void SearchAhead::dropAfter(int position) {
   {
-    const std::lock_guard lock(mutex_);
-    for (const auto& [position, job] : jobs_) forget(job);
-    jobs_.clear();
+    const std::lock_guard lock(shared_->mutex);
+    shared_->forget(shared_->jobs.upper_bound(position), shared_->jobs.end());
   }
-  workAvailable_.notify_all();
+  shared_->workAvailable.notify_all();
 }
 
-bool SearchAhead::canStart() const {
-  return !queued_.empty() && finishedBytes_ + (static_cast<std::size_t>(running_) + 1) * share_ <= budget_;
-}
-
-void SearchAhead::forget(const std::shared_ptr<Job>& job) {
-  job->dropped = true;
-  switch (job->state) {
-    case Job::State::Queued:
-      queued_.erase(std::find(queued_.begin(), queued_.end(), job));
-      break;
-    case Job::State::Running:
-      break;
-    case Job::State::Done:
-      finishedBytes_ -= job->result.rows.heldBytes();
-      job->result = AheadResult();
-      break;
+void SearchAhead::work(const std::shared_ptr<Shared>& shared) {
+  {
+    const FolderReuse folders;
+    SearcherCache searchers;
+    std::unique_lock lock(shared->mutex);
+    while (true) {
+      shared->workAvailable.wait(lock, [&] { return shared->stopping || shared->canStart(); });
+      if (shared->stopping) break;
+      shared->searchNext(lock, searchers);
+    }
   }
-}
-
-void SearchAhead::searchNext(std::unique_lock<std::mutex>& lock, SearcherCache& searchers) {
-  const std::shared_ptr<Job> job = queued_.front();
-  queued_.pop_front();
-  job->state = Job::State::Running;
-  ++running_;
-  lock.unlock();
-  const AheadLimits limits{share_, [&] {
-                             return stopping_.load(std::memory_order_relaxed) ||
-                                    job->dropped.load(std::memory_order_relaxed);
-                           }};
-  AheadResult result = SearchFileAhead(job->path, *job->query, open_, searchers, limits, renderer_);
-  lock.lock();
-  --running_;
-  job->state = Job::State::Done;
-  if (!job->dropped) {
-    job->result = std::move(result);
-    finishedBytes_ += job->result.rows.heldBytes();
-  }
-  jobDone_.notify_all();
-  workAvailable_.notify_all();
-}
-
-void SearchAhead::work() {
-  const FolderReuse folders;
-  SearcherCache searchers;
-  std::unique_lock lock(mutex_);
-  while (true) {
-    workAvailable_.wait(lock, [&] { return stopping_ || canStart(); });
-    if (stopping_) return;
-    searchNext(lock, searchers);
-  }
+  const std::lock_guard lock(shared->mutex);
+  --shared->active;
+  shared->settled.notify_all();
 }
 
 }  // namespace ferrowend

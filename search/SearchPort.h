@@ -23,6 +23,9 @@ class SearchPort : public ErrorReporter, public MessageBoxes {
   virtual void setPointer(Pointer pointer) = 0;
   // Lets the front end handle the input queued so far; a stop press arrives here.
   virtual void processPendingEvents() = 0;
+  // Lets the front end handle its input while the run waits for a file read on another thread; not one
+  // of the run's yields, and a front end without input need not do anything.
+  virtual void serveWhileWaiting() {}
 
   virtual int fileCount() const = 0;
   virtual QString fileEntry(int position) const = 0;  // 1-based

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 namespace ferrowend {
@@ -25,25 +26,19 @@ QString text(const char16_t* literal) {
 }  // namespace
 
 SearchThreads SearchThreads::everyCore() {
-  return SearchThreads{std::max(QThread::idealThreadCount(), 1)};
+  return SearchThreads{std::max(QThread::idealThreadCount(), 2)};
 }
 
-// The file at its turn: its text read here, or the rows found ahead for it (the text is then read only
-// for a term the work ahead did not search for), or neither when it cannot be read. Also what the run
-// read for it, which the work ahead is checked against.
+// The file at its turn, and what the run read for it, which the work ahead is checked against.
 struct SearchRun::CurrentFile {
   QString path;
   FileText::Reading reading = FileText::Reading::Whole;
   std::optional<FileText> text;
-  std::optional<AheadResult> ahead;
-  std::shared_ptr<const AheadQuery> aheadQuery;
-  bool rowsGiven = false;  // rows of this file have gone to the sink
 
   std::optional<bool> setMode;
   QStringList terms;
   std::optional<bool> ignoreCase;
 
-  bool readable() const { return text || ahead; }
   std::optional<AheadQuery> observed() const {
     if (!setMode || (!terms.isEmpty() && !ignoreCase)) return std::nullopt;
     return AheadQuery{*setMode, ignoreCase.value_or(false), terms};
@@ -79,9 +74,13 @@ void SearchRun::press() {
   std::optional<AheadPlan> plan;
   // Only for the run: a folder held open afterwards would keep its disk from being unmounted.
   const FolderReuse folders;
-  if (threads_.count > 1 && count > 1) {
-    plan.emplace(std::min({threads_.count, count, SearchThreads::Most}) - 1, threads_.aheadBudget, open_,
-                 rows_.renderer());
+  if (threads_.count > 1) {
+    try {
+      plan.emplace(std::min({threads_.count, count, SearchThreads::Most}), threads_.aheadBudget, open_,
+                   rows_.renderer());
+    } catch (const std::system_error&) {
+      // The system gives no thread at all: the run reads the files itself.
+    }
   }
   for (int i = 1; i <= count; ++i) {
     if (trap.test(130, [&] { return stopRequested_; })) break;
@@ -96,32 +95,23 @@ void SearchRun::press() {
     });
     // A position that no longer exists (entries removed during the run) is skipped.
     if (!hasPath) {
-      if (plan) plan->afterFile(port_, i, count, false, std::nullopt);
+      if (plan) plan->atTurn(port_, i, count, false, std::nullopt);
       continue;
     }
     trap.line(134, [&] { port_.setProgressValue(static_cast<double>(i) / port_.fileCount() * 100.0); });
     trap.line(136, [&] { port_.setProgressText(u"Processing: " + GetFileNameFromPath(file.path)); });
     trap.line(138, [&] { port_.processPendingEvents(); });
     trap.line(140, [&] { port_.setPointer(Pointer::Busy); });
-    bool jobFound = false;
+    if (plan) {
+      if (!searchAhead(trap, file, i, count, *plan)) break;
+      continue;
+    }
     trap.line(UnreadableFileLine, [&] {
       file.reading = port_.optionValue(SearchOption::SearchForThis) ? FileText::Reading::Streamed
                                                                     : FileText::Reading::Whole;
-      if (plan) {
-        SearchAhead::Taken taken = plan->ahead().take(i, file.path, file.reading == FileText::Reading::Whole);
-        jobFound = taken.kind != SearchAhead::Taken::Kind::None;
-        if (taken.kind == SearchAhead::Taken::Kind::Finished && !taken.result.gaveUp) {
-          // The file cannot be read whatever it is searched for: reported as the reading here reports it.
-          if (taken.result.openFailure) std::rethrow_exception(taken.result.openFailure);
-          file.ahead = std::move(taken.result);
-          file.aheadQuery = std::move(taken.query);
-          return;
-        }
-      }
       openText(file);
     });
     searchFile(trap, file);
-    if (plan) plan->afterFile(port_, i, count, jobFound, file.observed());
   }
   // Nothing searched ahead outlives the run.
   plan.reset();
@@ -157,16 +147,13 @@ void SearchRun::openText(CurrentFile& file) {
 }
 
 void SearchRun::searchFile(ErrorTrap& trap, CurrentFile& file) {
-  static constexpr SearchLines SingleTermLines{146, 154, 156, 160};
-  static constexpr SearchLines SetLines{180, 188, 190, 194};
-
   std::exception_ptr readFailure;
   if (trap.test(144, [&] { return port_.optionValue(SearchOption::SearchForThis); })) {
     file.setMode = false;
     QString term;
     trap.line(148, [&] { term = port_.termText(); });
     file.terms = {term};
-    if (file.readable()) readFailure = searchSlot(trap, file, 0, term, SingleTermLines);
+    if (file.text) readFailure = searchSlot(trap, file, 0, term, SingleTermLines);
   } else if (trap.test(174, [&] { return port_.optionValue(SearchOption::SearchForMultiple); })) {
     file.setMode = true;
     int entries = 0;
@@ -175,11 +162,15 @@ void SearchRun::searchFile(ErrorTrap& trap, CurrentFile& file) {
       QString term;
       trap.line(178, [&] { term = port_.setEntry(k); });
       file.terms.append(term);
-      if (file.readable()) readFailure = searchSlot(trap, file, static_cast<std::size_t>(k), term, SetLines);
+      if (file.text) readFailure = searchSlot(trap, file, static_cast<std::size_t>(k), term, SetLines);
     }
   }
-  // A file read part-way is a file that cannot be read: reported where it is read, and none of its rows
-  // are kept.
+  finishFile(trap, readFailure);
+}
+
+// A file read part-way is a file that cannot be read: reported where it is read, and none of its rows
+// are kept.
+void SearchRun::finishFile(ErrorTrap& trap, const std::exception_ptr& readFailure) {
   if (readFailure) {
     trap.line(UnreadableFileLine, [&] {
       rows_.discard();
@@ -189,48 +180,75 @@ void SearchRun::searchFile(ErrorTrap& trap, CurrentFile& file) {
   trap.line(210, [&] { rows_.commit(); });
 }
 
+// The statements of the file's search as on one thread, but the file is read and searched by a worker
+// while the run serves its front end; the rows found are handed over at the statements that would have
+// appended them.
+bool SearchRun::searchAhead(ErrorTrap& trap, CurrentFile& file, int position, int count, AheadPlan& plan) {
+  const SearchLines* lines = &SingleTermLines;
+  if (trap.test(144, [&] { return port_.optionValue(SearchOption::SearchForThis); })) {
+    file.setMode = false;
+    QString term;
+    trap.line(148, [&] { term = port_.termText(); });
+    file.terms = {term};
+    trap.line(lines->chunkLoop, [&] { file.ignoreCase = port_.optionValue(SearchOption::IgnoreCase); });
+  } else if (trap.test(174, [&] { return port_.optionValue(SearchOption::SearchForMultiple); })) {
+    file.setMode = true;
+    lines = &SetLines;
+    int entries = 0;
+    trap.line(176, [&] { entries = port_.setCount(); });
+    for (int k = 0; k < entries; ++k) {
+      QString term;
+      trap.line(178, [&] { term = port_.setEntry(k); });
+      file.terms.append(term);
+      trap.line(lines->chunkLoop, [&] { file.ignoreCase = port_.optionValue(SearchOption::IgnoreCase); });
+    }
+  }
+  // With neither mode the file is read whole and nothing is searched, as a set without entries.
+  const AheadQuery query{file.setMode.value_or(true), file.ignoreCase.value_or(false), file.terms};
+  const bool jobFound = plan.ahead().want(position, file.path, query);
+  plan.atTurn(port_, position, count, jobFound, file.observed());
+
+  std::optional<AheadResult> ahead;
+  int slicesSinceStop = 0;
+  while (!(ahead = plan.ahead().waitFor(position, WaitSlice))) {
+    trap.line(UnreadableFileLine, [&] { port_.serveWhileWaiting(); });
+    // A file that takes longer than the grace is left unread: a stop must not wait for a large file or
+    // a stalled disk.
+    if (stopRequested_ && ++slicesSinceStop > StopGraceSlices) {
+      trap.line(210, [&] { rows_.discard(); });
+      return false;
+    }
+  }
+  // The file cannot be read whatever it is searched for: reported as the reading on one thread reports it.
+  if (ahead->openFailure) {
+    trap.line(UnreadableFileLine, [&] { std::rethrow_exception(ahead->openFailure); });
+    finishFile(trap, nullptr);
+    return true;
+  }
+  std::exception_ptr readFailure;
+  for (std::size_t slot = 0; slot < ahead->slotEnds.size(); ++slot) {
+    readFailure = replayAhead(trap, *ahead, query.setMode, slot, *lines);
+  }
+  finishFile(trap, readFailure);
+  return true;
+}
+
 std::exception_ptr SearchRun::searchSlot(ErrorTrap& trap, CurrentFile& file, std::size_t slot,
                                          const QString& term, const SearchLines& lines) {
   bool ignoreCase = false;
   trap.line(lines.chunkLoop, [&] { ignoreCase = port_.optionValue(SearchOption::IgnoreCase); });
   file.ignoreCase = ignoreCase;
-  // The rows found ahead stand only for the very term, case and mode the run has just read.
-  if (file.ahead) {
-    const AheadQuery& query = *file.aheadQuery;
-    if (query.setMode == *file.setMode && query.ignoreCase == ignoreCase &&
-        slot < file.ahead->slotEnds.size() && query.terms[static_cast<qsizetype>(slot)] == term) {
-      return replayAhead(trap, file, slot, lines);
-    }
-  }
-  if (!file.text) {
-    std::exception_ptr openFailure;
-    try {
-      openText(file);
-    } catch (...) {
-      openFailure = std::current_exception();
-    }
-    if (openFailure) {
-      file.ahead.reset();
-      // Rows of this file already given make it a file read part-way; otherwise it is reported as
-      // unreadable, as if it had been opened at its turn.
-      if (file.rowsGiven) return openFailure;
-      trap.line(UnreadableFileLine, [&] { std::rethrow_exception(openFailure); });
-      return nullptr;
-    }
-  }
-  file.rowsGiven = true;
   return searchTerm(trap, file.path, *file.text, slot, term, ignoreCase, lines);
 }
 
-std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, CurrentFile& file, std::size_t slot,
-                                          const SearchLines& lines) {
-  const AheadResult& ahead = *file.ahead;
+std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, const AheadResult& ahead, bool setMode,
+                                          std::size_t slot, const SearchLines& lines) {
   const std::size_t from = slot == 0 ? 0 : ahead.slotEnds[slot - 1];
   const std::size_t to = ahead.slotEnds[slot];
   if (ahead.rows.rendered()) {
     // Made by the sink's own renderer: handed over a block at a time instead of row by row. One term's
     // rows of a file read to its end are all its rows, and nothing comes between them and its commit.
-    const bool willCommit = !*file.setMode && !ahead.readFailure;
+    const bool willCommit = !setMode && !ahead.readFailure;
     if (to > from)
       trap.line(lines.appendRow, [&] {
         ahead.rows.handOver(from, to, [&](std::string_view block, std::size_t rows) {
@@ -242,7 +260,6 @@ std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, CurrentFile& file, st
       trap.line(lines.appendRow, [&] { rows_.append(chunk, snippet); });
     });
   }
-  file.rowsGiven = file.rowsGiven || ahead.slotEnds[slot] > from;
   return slot + 1 == ahead.slotEnds.size() ? ahead.readFailure : nullptr;
 }
 

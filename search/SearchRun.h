@@ -5,6 +5,7 @@
 #include "search/SearchPort.h"
 #include "search/SearcherCache.h"
 
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -23,25 +24,29 @@ inline constexpr int UnreadableFileLine = 142;
 
 class FileText;
 class ErrorTrap;
+class AheadPlan;
+struct AheadResult;
 
-// The threads a run searches on. Beyond the run's own, workers read and search the files after the
-// current one, and the run takes their rows at each file's turn.
+// The threads a run searches on. With more than one, workers read and search every file, the current
+// one and those after it, and the run takes their rows at each file's turn; the run's own thread reads
+// no file, so that it stays free to serve its front end.
 struct SearchThreads {
   static constexpr std::size_t DefaultAheadBudget = std::size_t{64} << 20;
 
   // More threads than this would only hold memory.
   static constexpr int Most = 256;
 
-  int count = 1;  // 1: the run's own thread alone
+  int count = 1;  // 1: the run's own thread alone; more: that many workers
   // Memory the rows found ahead may hold in all.
   std::size_t aheadBudget = DefaultAheadBudget;
 
-  // One thread per core.
+  // One thread per core, and two at least: the window never reads a file on its own thread.
   static SearchThreads everyCore();
 };
 
-// The Start/Stop button. A press while a run is going (delivered at the run's yield) is a stop request;
-// the run notices it before its next file, after the current file's rows are in.
+// The Start/Stop button. A press while a run is going (delivered at the run's yield, or while it waits
+// for a file read on another thread) is a stop request; the run notices it before its next file, after
+// the current file's rows are in, unless that file is still being read after a short grace.
 class SearchRun {
  public:
   using FileOpener = ferrowend::FileOpener;
@@ -62,15 +67,26 @@ class SearchRun {
     int appendRow;
   };
 
+  static constexpr SearchLines SingleTermLines{146, 154, 156, 160};
+  static constexpr SearchLines SetLines{180, 188, 190, 194};
+  // The run waits for a file read on another thread this long at most before it serves its front end:
+  // less than a frame.
+  static constexpr std::chrono::milliseconds WaitSlice{10};
+  // After a stop, the file being read still gets this many slices to end and give its rows.
+  static constexpr int StopGraceSlices = 4;
+
   struct CurrentFile;
 
   void requestStop(ErrorTrap& trap);
   void openText(CurrentFile& file);
   void searchFile(ErrorTrap& trap, CurrentFile& file);
+  void finishFile(ErrorTrap& trap, const std::exception_ptr& readFailure);
+  // False when a stop ended the run while the file was still being read.
+  bool searchAhead(ErrorTrap& trap, CurrentFile& file, int position, int count, AheadPlan& plan);
   // Each returns the failure that ended the reading part-way, if any.
   std::exception_ptr searchSlot(ErrorTrap& trap, CurrentFile& file, std::size_t slot, const QString& term,
                                 const SearchLines& lines);
-  std::exception_ptr replayAhead(ErrorTrap& trap, CurrentFile& file, std::size_t slot,
+  std::exception_ptr replayAhead(ErrorTrap& trap, const AheadResult& ahead, bool setMode, std::size_t slot,
                                  const SearchLines& lines);
   std::exception_ptr searchTerm(ErrorTrap& trap, const QString& path, FileText& text, std::size_t slot,
                                 const QString& term, bool ignoreCase, const SearchLines& lines);

@@ -26,6 +26,9 @@ class FakeSearchPort : public SearchPort {
                                        {SearchOption::SearchForMultiple, false}};
   QString caption = QString::fromUtf16(StartSearchingCaption);
   std::function<void(int yieldNumber)> onYield;
+  // Called each time the run serves the front end while it waits for a file read on another thread;
+  // kept out of the transcript, since how often depends on the threads' speed.
+  std::function<void()> onWait;
 
   void setSingleTerm(const QString& text) {
     term = text;
@@ -58,6 +61,9 @@ class FakeSearchPort : public SearchPort {
   void processPendingEvents() override {
     transcript << QStringLiteral("events");
     if (onYield) onYield(++yields_);
+  }
+  void serveWhileWaiting() override {
+    if (onWait) onWait();
   }
   void showMessage(const QString& text) override { transcript << u"message " + text; }
   void showErrorReport(const ErrorReport& report) override {

@@ -32,8 +32,8 @@ using testing::FakeRowSink;
 using testing::FakeSearchPort;
 
 // Opens the files on disk, but one that fails part-way; notes which files were opened ahead of their
-// turn (by a worker, or by the run's thread while it waits for a worker), so that a test can make sure
-// a file was searched ahead.
+// turn or by a worker, which were searched to their end (their source closed, or failed to open), and which
+// were opened again once their turn had come, as when the work ahead for them was given up.
 class RecordingOpener {
  public:
   RecordingOpener(QString failing, QByteArray failingBytes)
@@ -42,35 +42,74 @@ class RecordingOpener {
   std::unique_ptr<ByteSource> open(const QString& path) {
     {
       const std::lock_guard lock(mutex_);
-      if (std::this_thread::get_id() != runThread_ || path != turn_) {
-        openedAhead_.insert(path);
-        opened_.notify_all();
-      }
+      if (std::this_thread::get_id() != runThread_ || path != turn_) openedAhead_.insert(path);
+      if (!opened_.insert(path).second && path == turn_) reopenedAtTurn_ << path;
     }
-    if (path == failing_) return std::make_unique<FailingSource>(failingBytes_, 4 * 65536);
-    return std::make_unique<FileReader>(path);
+    try {
+      std::unique_ptr<ByteSource> source;
+      if (path == failing_) {
+        source = std::make_unique<FailingSource>(failingBytes_, 4 * 65536);
+      } else {
+        source = std::make_unique<FileReader>(path);
+      }
+      return std::make_unique<NotingSource>(std::move(source), [this, path] { close(path); });
+    } catch (...) {
+      close(path);
+      throw;
+    }
   }
   void setTurn(const QString& path) {
     const std::lock_guard lock(mutex_);
     turn_ = path;
   }
-  // Waits until the file was opened ahead (or a while has passed: the run is right either way).
-  void waitUntilOpenedAhead(const QString& path) {
+  // Waits until the file was searched ahead (or a while has passed: the run is right either way).
+  void waitUntilSearchedAhead(const QString& path) {
     std::unique_lock lock(mutex_);
-    opened_.wait_for(lock, std::chrono::seconds(5), [&] { return openedAhead_.contains(path); });
+    closed_.wait_for(lock, std::chrono::seconds(5),
+                     [&] { return openedAhead_.contains(path) && closedPaths_.contains(path); });
   }
   bool anyOpenedAhead() {
     const std::lock_guard lock(mutex_);
     return !openedAhead_.empty();
   }
+  QStringList reopenedAtTurn() {
+    const std::lock_guard lock(mutex_);
+    return reopenedAtTurn_;
+  }
 
  private:
+  // Tells when the file it reads is closed.
+  class NotingSource : public ByteSource {
+   public:
+    NotingSource(std::unique_ptr<ByteSource> inner, std::function<void()> closed)
+        : inner_(std::move(inner)), closed_(std::move(closed)) {}
+    ~NotingSource() override { closed_(); }
+    NotingSource(const NotingSource&) = delete;
+    NotingSource& operator=(const NotingSource&) = delete;
+    std::size_t read(char* into, std::size_t size) override { return inner_->read(into, size); }
+    std::size_t sizeHint() const override { return inner_->sizeHint(); }
+    void skip(std::size_t size) override { inner_->skip(size); }
+
+   private:
+    std::unique_ptr<ByteSource> inner_;
+    std::function<void()> closed_;
+  };
+
+  void close(const QString& path) {
+    const std::lock_guard lock(mutex_);
+    closedPaths_.insert(path);
+    closed_.notify_all();
+  }
+
   const std::thread::id runThread_ = std::this_thread::get_id();
   QString failing_;
   QByteArray failingBytes_;
   std::mutex mutex_;
-  std::condition_variable opened_;
+  std::condition_variable closed_;
   std::set<QString> openedAhead_;
+  std::set<QString> opened_;
+  std::set<QString> closedPaths_;
+  QStringList reopenedAtTurn_;
   QString turn_;
 };
 
@@ -91,14 +130,17 @@ struct Outcome {
   std::vector<ErrorReport> reports;
   std::vector<ResultRow> rows;
   bool searchedAhead = false;
+  QStringList reopenedAtTurn;
 };
 
 struct RunCase {
   const char* name;
   std::function<void(FakeSearchPort&)> setUp;
-  // A user's action during the yield of file `yield`; returns whether it did anything.
-  std::function<bool(FakeSearchPort&, SearchRun&, int yield)> atYield;
+  // A user's action during the yield of file `yield`.
+  std::function<void(FakeSearchPort&, SearchRun&, int yield)> atYield;
   std::size_t budget = SearchThreads::DefaultAheadBudget;
+  // An edit, or a budget that the rows outgrow, leaves work ahead unused: the file is read again.
+  bool readsAgain = false;
 };
 
 class SearchAheadTest : public ::testing::Test {
@@ -138,25 +180,28 @@ class SearchAheadTest : public ::testing::Test {
     ResultsTableModel table;
     ResultsTableRows tableRows(table, 0);
     RowSink& sink = kind == Sink::Table ? static_cast<RowSink&>(tableRows) : recording;
-    RecordingOpener opener(failing, failingBytes);
+    // Shared with the workers, which may outlive the run.
+    const auto opener = std::make_shared<RecordingOpener>(failing, failingBytes);
     SearchRun run(
-        port, sink, [&](const QString& path) { return opener.open(path); }, SearchThreads{threads, c.budget});
+        port, sink, [opener](const QString& path) { return opener->open(path); },
+        SearchThreads{threads, c.budget});
     port.files = paths;
     c.setUp(port);
     port.onYield = [&](int yield) {
       // The path the run read for this turn, before any action here.
-      opener.setTurn(port.files.value(yield - 1));
-      const bool acted = c.atYield && c.atYield(port, run, yield);
-      // Make sure that files are searched ahead and their rows taken, not only searched at their turn.
-      if (!acted && threads > 1 && yield >= 2 && yield <= port.files.size()) {
-        opener.waitUntilOpenedAhead(port.files[yield - 1]);
+      opener->setTurn(port.files.value(yield - 1));
+      // Make sure that files are searched ahead and their rows taken, not only searched at their turn;
+      // a stop then finds the file's rows ready, as on one thread.
+      if (threads > 1 && yield >= 2 && yield <= port.files.size()) {
+        opener->waitUntilSearchedAhead(port.files[yield - 1]);
       }
+      if (c.atYield) c.atYield(port, run, yield);
     };
     run.press();
     tableRows.finishRun();
     std::vector<ResultRow> rows = recording.rows;
     for (qsizetype i = 0; i < table.size(); ++i) rows.push_back(table.row(i));
-    return {port.transcript, port.reports, rows, opener.anyOpenedAhead()};
+    return {port.transcript, port.reports, rows, opener->anyOpenedAhead(), opener->reopenedAtTurn()};
   }
 };
 
@@ -176,34 +221,35 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
   const QStringList entries{u"hit"_s, u"<td"_s, QString::fromUtf16(u"h\u00E9t")};
   const auto at = [](int when, std::function<void(FakeSearchPort&, SearchRun&)> act) {
     return [=](FakeSearchPort& p, SearchRun& r, int yield) {
-      if (yield != when) return false;
-      act(p, r);
-      return true;
+      if (yield == when) act(p, r);
     };
   };
+  constexpr std::size_t Budget = SearchThreads::DefaultAheadBudget;
   const std::vector<RunCase> cases = {
       {"one term, exact", single(u"hit"_s, true), {}},
       {"one term, ignoring case", single(u"hit"_s, false), {}},
       {"set, exact", set(entries, true), {}},
       {"set, ignoring case", set(entries, false), {}},
       {"files reordered", single(u"hit"_s, false),
-       at(3, [](FakeSearchPort& p, SearchRun&) { std::reverse(p.files.begin() + 3, p.files.end()); })},
-      {"file removed", set(entries, false),
-       at(4, [](FakeSearchPort& p, SearchRun&) { p.files.removeAt(6); })},
-      {"list emptied", single(u"hit"_s, true), at(5, [](FakeSearchPort& p, SearchRun&) { p.files.clear(); })},
-      {"term edited", single(u"hit"_s, true),
-       at(3, [](FakeSearchPort& p, SearchRun&) { p.term = u"<TD"_s; })},
+       at(3, [](FakeSearchPort& p, SearchRun&) { std::reverse(p.files.begin() + 3, p.files.end()); }), Budget,
+       true},
+      {"file removed", set(entries, false), at(4, [](FakeSearchPort& p, SearchRun&) { p.files.removeAt(6); }),
+       Budget, true},
+      {"list emptied", single(u"hit"_s, true), at(5, [](FakeSearchPort& p, SearchRun&) { p.files.clear(); }),
+       Budget, true},
+      {"term edited", single(u"hit"_s, true), at(3, [](FakeSearchPort& p, SearchRun&) { p.term = u"<TD"_s; }),
+       Budget, true},
       {"case turned off", single(u"hit"_s, true),
-       at(4, [](FakeSearchPort& p, SearchRun&) { p.setMatchCase(false); })},
+       at(4, [](FakeSearchPort& p, SearchRun&) { p.setMatchCase(false); }), Budget, true},
       {"set entry edited", set(entries, false),
-       at(3, [](FakeSearchPort& p, SearchRun&) { p.sets[1] = u"road"_s; })},
+       at(3, [](FakeSearchPort& p, SearchRun&) { p.sets[1] = u"road"_s; }), Budget, true},
       {"set entry added", set(entries, true),
-       at(6, [](FakeSearchPort& p, SearchRun&) { p.sets << u"the"_s; })},
+       at(6, [](FakeSearchPort& p, SearchRun&) { p.sets << u"the"_s; }), Budget, true},
       {"mode switched", single(u"hit"_s, true),
-       at(3, [&](FakeSearchPort& p, SearchRun&) { p.setSetMode(entries); })},
+       at(3, [&](FakeSearchPort& p, SearchRun&) { p.setSetMode(entries); }), Budget, true},
       {"stopped", set(entries, false), at(9, [](FakeSearchPort&, SearchRun& r) { r.press(); })},
-      {"one term over the budget", single(u"hit"_s, false), {}, 64 * 1024},
-      {"set over the budget", set(entries, true), {}, 64 * 1024},
+      {"one term over the budget", single(u"hit"_s, false), {}, 64 * 1024, true},
+      {"set over the budget", set(entries, true), {}, 64 * 1024, true},
   };
   for (const RunCase& c : cases) {
     const Outcome expected = run(c, 1);
@@ -220,6 +266,12 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
       EXPECT_EQ(threaded.reports, expected.reports) << c.name << ", threads " << threads;
       EXPECT_TRUE(threaded.rows == expected.rows) << c.name << ", threads " << threads;
       EXPECT_TRUE(threaded.searchedAhead) << c.name << ", threads " << threads;
+      // Searched ahead and then given up, a file would be opened ahead all the same: it must not be read
+      // a second time at its turn.
+      if (!c.readsAgain) {
+        EXPECT_TRUE(threaded.reopenedAtTurn.isEmpty())
+            << c.name << ", threads " << threads << ": " << threaded.reopenedAtTurn.join(u' ').toStdString();
+      }
     }
   }
 }
@@ -257,6 +309,124 @@ TEST_F(SearchAheadTest, FilesThatCannotBeReadAheadAreReportedAsAtTheirTurn) {
     const Outcome threaded = run(c, 3);
     EXPECT_EQ(threaded.reports, expected.reports) << setMode;
     EXPECT_EQ(threaded.transcript, expected.transcript) << setMode;
+  }
+}
+
+// A file whose reading blocks, as on a network share that stalls, until the test lets it go or ten
+// seconds pass.
+class Stall {
+ public:
+  void reading() {
+    std::unique_lock lock(mutex_);
+    blocked_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(10), [&] { return released_; });
+    blocked_ = false;
+  }
+  void closed() {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+  }
+  void release() {
+    const std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  // Each waits a while at most; the answer tells whether it happened.
+  bool waitUntilBlocked() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return blocked_; });
+  }
+  bool waitUntilClosed() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(15), [&] { return closed_; });
+  }
+  bool blocked() {
+    const std::lock_guard lock(mutex_);
+    return blocked_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool blocked_ = false;
+  bool released_ = false;
+  bool closed_ = false;
+};
+
+class StalledSource : public ByteSource {
+ public:
+  explicit StalledSource(std::shared_ptr<Stall> stall) : stall_(std::move(stall)) {}
+  ~StalledSource() override { stall_->closed(); }
+  StalledSource(const StalledSource&) = delete;
+  StalledSource& operator=(const StalledSource&) = delete;
+  std::size_t read(char*, std::size_t) override {
+    stall_->reading();
+    return 0;
+  }
+  std::size_t sizeHint() const override { return 0; }
+
+ private:
+  std::shared_ptr<Stall> stall_;
+};
+
+// A stop ends the run while a worker is still blocked in a read of the file at its turn, whether the
+// press comes at the file's yield or while the run waits for the file; the worker is left to end when
+// its read returns, and the next run does not wait for it.
+TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
+  for (const bool duringTheWait : {false, true}) {
+    const auto stall = std::make_shared<Stall>();
+    const QString stalled = files.path(u"stalled.html"_s);
+    FakeSearchPort port;
+    FakeRowSink sink{&port.transcript};
+    port.files = {paths[0], stalled, paths[1]};
+    port.setSingleTerm(u"hit"_s);
+    // Owns what it uses: the blocked worker outlives the run.
+    SearchRun run(
+        port, sink,
+        [stall, stalled](const QString& path) -> std::unique_ptr<ByteSource> {
+          if (path == stalled) return std::make_unique<StalledSource>(stall);
+          return std::make_unique<FileReader>(path);
+        },
+        SearchThreads{3});
+    int yield = 0;
+    bool stopped = false;
+    port.onYield = [&](int number) {
+      yield = number;
+      if (yield == 2 && !duringTheWait && stall->waitUntilBlocked()) {
+        run.press();
+        stopped = true;
+      }
+    };
+    port.onWait = [&] {
+      if (yield == 2 && duringTheWait && !stopped && stall->blocked()) {
+        run.press();
+        stopped = true;
+      }
+    };
+    run.press();
+
+    EXPECT_TRUE(stopped) << duringTheWait;
+    // The run ended before the read returned: the source is still open, its read blocked.
+    EXPECT_TRUE(stall->blocked()) << duringTheWait;
+    EXPECT_TRUE(port.messages().isEmpty()) << duringTheWait;
+    EXPECT_EQ(port.caption, u"Start Searching"_s);
+    EXPECT_TRUE(port.transcript.contains(u"begin "_s + stalled));
+    EXPECT_FALSE(port.transcript.contains(u"begin "_s + paths[1])) << duringTheWait;
+    ASSERT_FALSE(sink.rows.empty());
+    EXPECT_TRUE(std::all_of(sink.rows.begin(), sink.rows.end(),
+                            [&](const ResultRow& row) { return row.file == paths[0]; }));
+
+    // The next run searches the other files and ends as usual, the stalled worker left aside.
+    port.files = {paths[0], paths[1]};
+    port.transcript.clear();
+    run.press();
+    EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << duringTheWait;
+    EXPECT_TRUE(stall->blocked()) << duringTheWait;
+
+    stall->release();
+    EXPECT_TRUE(stall->waitUntilClosed()) << duringTheWait;
   }
 }
 
