@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
+#include <map>
 
 namespace ferrowend::testing {
 
@@ -20,10 +20,14 @@ class FakeFileSystem : public FileSystem {
   void addFolder(const QString& path, int bits = attributes::Directory) { add(keyOf(path), bits); }
   void addFile(const QString& path, int bits = attributes::Archive) { add(keyOf(path), bits); }
   // Listing the folder's subfolders throws the failure.
-  void failListing(const QString& folder, const Failure& failure) { nodes_[keyOf(folder)].failure = failure; }
+  void failListing(const QString& folder, const Failure& failure) {
+    nodes_[keyOf(folder)];
+    listingFailures_.insert_or_assign(keyOf(folder), failure);
+  }
   // Reading the attributes of the path throws the failure.
   void failAttributes(const QString& path, const Failure& failure) {
-    nodes_[keyOf(path)].attributesFailure = failure;
+    nodes_[keyOf(path)];
+    attributesFailures_.insert_or_assign(keyOf(path), failure);
   }
   // Told of every subfolder listing, with the folder as asked.
   std::function<void(const QString&)> onListing;
@@ -31,14 +35,15 @@ class FakeFileSystem : public FileSystem {
   int attributes(const QString& path) override {
     const auto node = nodes_.constFind(keyOf(path));
     if (node == nodes_.cend()) throw Failure(QStringLiteral("No such file"), PathNotFoundNumber);
-    if (node->attributesFailure) throw *node->attributesFailure;
+    if (const auto failure = attributesFailures_.find(node.key()); failure != attributesFailures_.end())
+      throw failure->second;
     return node->bits;
   }
   bool isRootFolder(const QString& folder) override { return keyOf(folder) == u"/"; }
   QStringList subfolderNames(const QString& folder) override {
     if (onListing) onListing(folder);
     const QString key = keyOf(folder);
-    if (const std::optional<Failure>& failure = nodes_.value(key).failure) throw *failure;
+    if (const auto failure = listingFailures_.find(key); failure != listingFailures_.end()) throw failure->second;
     return children(key, [](const QString&, int bits) { return (bits & attributes::Directory) != 0; });
   }
   QStringList fileNames(const QString& folder, const QString& pattern) override {
@@ -54,8 +59,6 @@ class FakeFileSystem : public FileSystem {
  private:
   struct Node {
     int bits = attributes::Directory;
-    std::optional<Failure> failure;
-    std::optional<Failure> attributesFailure;
   };
 
   static QString keyOf(const QString& path) { return u'/' + path.split(u'/', Qt::SkipEmptyParts).join(u'/'); }
@@ -83,6 +86,8 @@ class FakeFileSystem : public FileSystem {
   }
 
   QMap<QString, Node> nodes_;
+  std::map<QString, Failure> listingFailures_;
+  std::map<QString, Failure> attributesFailures_;
 };
 
 }  // namespace ferrowend::testing
