@@ -139,13 +139,21 @@ screenshot() {
 
 # Return in a file dialog whose name was just typed, once the name's completion list (a window of its own)
 # has closed: on a loaded machine the list may still be open from the typing and would take the Return.
-# A list that stays (a name that completes to itself) is waited for a few seconds only.
+# A list that stays (a name that completes to itself) is closed by Escape, which then goes to the list
+# and not to the dialog.
 accept_file_dialog() {
-  local deadline=$((SECONDS + 5))
-  while [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -gt 2 ] &&
-    [ "$SECONDS" -lt "$deadline" ]; do
+  local deadline=$((SECONDS + 3))
+  completion_open() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -gt 2 ]; }
+  while completion_open && [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.1
   done
+  if completion_open; then
+    xdotool key Escape
+    deadline=$((SECONDS + 5))
+    while completion_open && [ "$SECONDS" -lt "$deadline" ]; do
+      sleep 0.1
+    done
+  fi
   xdotool key Return
   wait_until_gone "$1"
 }
@@ -159,6 +167,23 @@ add_folder_by_picker() {
   sleep 0.3
   xdotool type --delay 10 "$1"
   accept_file_dialog 'Please select folder:'
+  wait_for_file_list_to_settle
+}
+
+# The scan goes on after the picker has closed, serving clicks as it goes: a "Start Searching" clicked
+# before it ends searches a list still empty. It has ended when the list's header shows a count that
+# stays the same.
+wait_for_file_list_to_settle() {
+  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS)) header previous=
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    header=$(import -window "$WINDOW" -crop 150x14+370+44 +repage -colorspace gray -format '%[fx:mean]' info: 2>/dev/null)
+    if [ -n "$previous" ] && [ "$header" = "$previous" ] && awk "BEGIN { exit !($header < 0.97) }"; then
+      return 0
+    fi
+    previous=$header
+    sleep 0.3
+  done
+  report_windows "the file list shows no count within ${WINDOW_WAIT_SECONDS}s"
 }
 
 # "Start Searching", then the "Done." box closed.
@@ -176,5 +201,8 @@ save_rows_as() {
   sleep 0.5
   xdotool type --delay 10 "$1"
   accept_file_dialog 'Save List'
+  # The rows are written after the dialog has closed; the file appears whole, by a rename.
+  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS))
+  while [ ! -f "$1" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
   [ -f "$1" ] || report_windows "no file saved as $1"
 }
