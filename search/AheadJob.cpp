@@ -110,11 +110,13 @@ AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const 
                   result.rows.add(chunk, LocateSnippet(chunk.size(), position, term.size()));
                 });
                 if (heldText + result.rows.heldBytes() > limits.memory && !limits.needed()) throw GiveUp{};
+                limits.madeRows(result.rows, false);
               },
               [&] {
                 // Served as UTF-8 until it proved not to be: only a streamed file, which has a single term,
                 // is served again, so every row held is this term's.
                 result.rows.clear();
+                limits.madeRows(result.rows, true);
               });
         });
       } catch (const Failure&) {

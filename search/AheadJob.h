@@ -44,6 +44,9 @@ struct AheadLimits {
   std::function<bool()> needed = [] { return false; };
   // Told true before and false after each open and read of the file, which may block for any time.
   std::function<void(bool)> blocking = [](bool) {};
+  // Told after each chunk's rows are in, and after the rows were cleared because the file is searched
+  // again from its start (`restarted`).
+  std::function<void(AheadRows&, bool restarted)> madeRows = [](AheadRows&, bool) {};
 };
 
 // Reads and searches one file, off the run's thread, the way the run does: one term streamed, a set's

@@ -51,6 +51,15 @@ void AheadRows::addRendered(const ChunkView& chunk, const SnippetRef& snippet) {
   ++renderedRows_;
 }
 
+void AheadRows::takeFull(std::vector<Found>& out) {
+  if (rendered_.size() < 2) return;
+  const auto full = rendered_.end() - 1;
+  for (auto block = rendered_.begin(); block != full; ++block) {
+    out.push_back(Found{false, std::move(block->bytes), block->ends.back(), block->ends.size()});
+  }
+  rendered_.erase(rendered_.begin(), full);
+}
+
 std::size_t AheadRows::blockOf(std::size_t row) const {
   const auto after = std::upper_bound(rendered_.begin(), rendered_.end(), row,
                                       [](std::size_t r, const Block& block) { return r < block.firstRow; });

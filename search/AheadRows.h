@@ -23,12 +23,25 @@ class AheadRows {
   AheadRows() = default;
   AheadRows(std::shared_ptr<const RowRenderer> renderer, const QString& path);
 
+  // Rendered rows moved out while the file is still searched, so that the run hands them over before the
+  // file ends: a file with millions of rows is never held whole.
+  struct Found {
+    bool restart = false;  // instead of rows: those found before are void, the file is searched afresh
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t rows = 0;
+  };
+
   void add(const ChunkView& chunk, const SnippetRef& snippet);
+  // Rows numbered from the first one added, including those taken.
   std::size_t size() const { return renderer_ ? renderedRows_ : rows_.size(); }
+  // Moves the rendered blocks that no row will join any more to `out`; their rows are no longer here.
+  void takeFull(std::vector<Found>& out);
   // Forgets every row; rows still go in as before.
   void clear();
   bool rendered() const { return renderer_ != nullptr; }
-  // Hands rendered rows [from, to) over in pieces, one a block: take(bytes, rows).
+  // Hands rendered rows [from, to) over in pieces, one a block: take(bytes, rows). Rows taken are not
+  // asked for.
   template <class Take>
   void handOver(std::size_t from, std::size_t to, Take&& take) const {
     for (std::size_t b = blockOf(from); from < to; ++b) {

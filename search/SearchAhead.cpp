@@ -27,6 +27,9 @@ struct SearchAhead::Job {
   // The run waits for it: it starts whatever the budget and keeps every row it finds.
   std::atomic<bool> wanted = false;
   AheadResult result;
+  // Rows of the wanted job taken out of it while it runs, until the run takes them in turn.
+  std::vector<AheadRows::Found> found;
+  std::size_t foundBytes = 0;
 };
 
 // Everything the workers use, owned by them as much as by the run: a worker left inside a read outlives
@@ -34,6 +37,9 @@ struct SearchAhead::Job {
 struct SearchAhead::Shared {
   Shared(std::size_t budgetBytes, FileOpener opener, std::shared_ptr<const RowRenderer> rowRenderer)
       : open(std::move(opener)), renderer(std::move(rowRenderer)), budget(budgetBytes) {}
+
+  // Rows the wanted job may have handed out before the run takes them.
+  static constexpr std::size_t FoundBound = std::size_t{4} << 20;
 
   const FileOpener open;
   const std::shared_ptr<const RowRenderer> renderer;
@@ -44,7 +50,8 @@ struct SearchAhead::Shared {
   std::mutex mutex;
   std::condition_variable workAvailable;
   std::condition_variable jobDone;
-  std::condition_variable settled;  // a worker ended, or went into a call that may block
+  std::condition_variable settled;     // a worker ended, or went into a call that may block
+  std::condition_variable foundTaken;  // the run took the rows handed out, or dropped their job
   std::deque<std::shared_ptr<Job>> queued;
   std::map<int, std::shared_ptr<Job>> jobs;  // by position: queued, running or finished
   std::size_t finishedBytes = 0;
@@ -59,6 +66,7 @@ struct SearchAhead::Shared {
 
   void forget(const std::shared_ptr<Job>& job) {
     job->dropped = true;
+    foundTaken.notify_all();
     switch (job->state) {
       case Job::State::Queued:
         queued.erase(std::find(queued.begin(), queued.end(), job));
@@ -89,6 +97,29 @@ struct SearchAhead::Shared {
     queued.push_front(std::move(job));
   }
 
+  // The rows of the job the run waits for go out as they are made, so that a file with millions of rows
+  // is not held whole; a file searched again from its start voids those handed out before. The job waits
+  // while the run has not taken what it found: a sink slower than the search holds the search back.
+  void handOut(Job& job, AheadRows& rows, bool restarted, bool& handedOut) {
+    if (!rows.rendered() || !job.wanted.load(std::memory_order_relaxed)) return;
+    std::vector<AheadRows::Found> full;
+    rows.takeFull(full);
+    if (full.empty() && !(restarted && handedOut)) return;
+    std::unique_lock lock(mutex);
+    if (restarted && handedOut) {
+      job.found.push_back(AheadRows::Found{true, nullptr, 0, 0});
+      handedOut = false;
+    }
+    if (!full.empty()) handedOut = true;
+    for (AheadRows::Found& block : full) {
+      job.foundBytes += block.size;
+      job.found.push_back(std::move(block));
+    }
+    if (job.foundBytes < FoundBound) return;
+    jobDone.notify_all();
+    foundTaken.wait(lock, [&] { return job.foundBytes < FoundBound || job.dropped || stopping; });
+  }
+
   // Searches the first job queued; the lock is released meanwhile.
   void searchNext(std::unique_lock<std::mutex>& lock, SearcherCache& searchers) {
     const std::shared_ptr<Job> job = queued.front();
@@ -96,22 +127,26 @@ struct SearchAhead::Shared {
     job->state = Job::State::Running;
     ++running;
     lock.unlock();
-    const AheadLimits limits{share,
-                             [&] {
-                               return stopping.load(std::memory_order_relaxed) ||
-                                      job->dropped.load(std::memory_order_relaxed);
-                             },
-                             [&] { return job->wanted.load(std::memory_order_relaxed); },
-                             [&](bool blocking) {
-                               const std::lock_guard guard(mutex);
-                               active += blocking ? -1 : 1;
-                               inCalls += blocking ? 1 : -1;
-                               settled.notify_all();
-                             }};
+    bool handedOut = false;
+    const AheadLimits limits{
+        share,
+        [&] {
+          return stopping.load(std::memory_order_relaxed) || job->dropped.load(std::memory_order_relaxed);
+        },
+        [&] { return job->wanted.load(std::memory_order_relaxed); },
+        [&](bool blocking) {
+          const std::lock_guard guard(mutex);
+          active += blocking ? -1 : 1;
+          inCalls += blocking ? 1 : -1;
+          settled.notify_all();
+        },
+        [&](AheadRows& rows, bool restarted) { handOut(*job, rows, restarted, handedOut); }};
     AheadResult result = SearchFileAhead(job->path, *job->query, open, searchers, limits, renderer);
     lock.lock();
     --running;
     job->state = Job::State::Done;
+    // Whatever made it give up, the rows already handed out are void.
+    if (result.gaveUp && handedOut) job->found.push_back(AheadRows::Found{true, nullptr, 0, 0});
     if (job->dropped) {
       job->result.gaveUp = true;
     } else {
@@ -147,6 +182,7 @@ SearchAhead::~SearchAhead() {
   {
     std::unique_lock lock(shared_->mutex);
     shared_->stopping = true;
+    shared_->foundTaken.notify_all();
     shared_->forget(shared_->jobs.begin(), shared_->jobs.end());
     shared_->workAvailable.notify_all();
     shared_->settled.wait(lock, [&] { return shared_->active == 0; });
@@ -204,26 +240,32 @@ bool SearchAhead::want(int position, const QString& path, const AheadQuery& quer
   return same;
 }
 
-std::optional<AheadResult> SearchAhead::waitFor(int position, std::chrono::milliseconds slice) {
+SearchAhead::Waited SearchAhead::waitFor(int position, std::chrono::milliseconds slice) {
+  Waited waited;
   std::unique_lock lock(shared_->mutex);
   const auto found = shared_->jobs.find(position);
-  if (found == shared_->jobs.end()) return std::nullopt;
+  if (found == shared_->jobs.end()) return waited;
   const std::shared_ptr<Job> job = found->second;
-  if (!shared_->jobDone.wait_for(lock, slice, [&] { return job->state == Job::State::Done; })) {
-    return std::nullopt;
-  }
+  const bool done = shared_->jobDone.wait_for(lock, slice, [&] {
+    return job->state == Job::State::Done || job->foundBytes >= Shared::FoundBound;
+  }) && job->state == Job::State::Done;
+  waited.found = std::exchange(job->found, {});
+  job->foundBytes = 0;
+  shared_->foundTaken.notify_all();
+  if (!done) return waited;
   if (job->result.gaveUp) {
     // Gave up over its share just before the run asked for it.
     shared_->queueWanted(position, job->path, job->query);
     lock.unlock();
     shared_->workAvailable.notify_all();
-    return std::nullopt;
+    return waited;
   }
   shared_->finishedBytes -= job->result.rows.heldBytes();
   shared_->jobs.erase(position);
   lock.unlock();
   shared_->workAvailable.notify_all();
-  return std::move(job->result);
+  waited.result = std::move(job->result);
+  return waited;
 }
 
 void SearchAhead::dropAfter(int position) {

@@ -18,7 +18,7 @@ namespace ferrowend {
 // query) ahead, and at each file's turn asks for that file and waits for it in short slices, so that it
 // serves its front end meanwhile. The rows held ahead stay within a memory budget: a worker starts a job
 // only while its share fits, and a job whose own rows outgrow the share gives up; the file the run waits
-// for is exempt, since its rows go to the sink anyway.
+// for is exempt, since its rows go to the sink anyway: they are handed over while it is searched.
 class SearchAhead {
  public:
   // Given the sink's renderer, the jobs keep their rows as its bytes.
@@ -36,8 +36,14 @@ class SearchAhead {
   // queued ahead was that very search; otherwise every job ahead is dropped. Jobs of earlier positions
   // are dropped.
   bool want(int position, const QString& path, const AheadQuery& query);
-  // The wanted file's result once it is ready; waits at most `slice` for it.
-  std::optional<AheadResult> waitFor(int position, std::chrono::milliseconds slice);
+  // What the run gets for the wanted file: the rendered rows its job found since the last call, in
+  // order, and the job's result once it is done.
+  struct Waited {
+    std::vector<AheadRows::Found> found;
+    std::optional<AheadResult> result;
+  };
+  // Waits at most `slice` for the wanted file's job to end.
+  Waited waitFor(int position, std::chrono::milliseconds slice);
   // Forgets the jobs after `position`: none queued is started, and those running give up at their next
   // chunk.
   void dropAfter(int position);

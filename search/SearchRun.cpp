@@ -209,8 +209,12 @@ bool SearchRun::searchAhead(ErrorTrap& trap, CurrentFile& file, int position, in
   plan.atTurn(port_, position, count, jobFound, file.observed());
 
   std::optional<AheadResult> ahead;
+  std::size_t handedOver = 0;  // rows of the file the sink took while it was searched
   int slicesSinceStop = 0;
-  while (!(ahead = plan.ahead().waitFor(position, WaitSlice))) {
+  while (true) {
+    SearchAhead::Waited waited = plan.ahead().waitFor(position, WaitSlice);
+    handOverFound(trap, waited.found, file.path, *lines, handedOver);
+    if ((ahead = std::move(waited.result))) break;
     trap.line(UnreadableFileLine, [&] { port_.serveWhileWaiting(); });
     // A file that takes longer than the grace is left unread: a stop must not wait for a large file or
     // a stalled disk.
@@ -227,7 +231,7 @@ bool SearchRun::searchAhead(ErrorTrap& trap, CurrentFile& file, int position, in
   }
   std::exception_ptr readFailure;
   for (std::size_t slot = 0; slot < ahead->slotEnds.size(); ++slot) {
-    readFailure = replayAhead(trap, *ahead, query.setMode, slot, *lines);
+    readFailure = replayAhead(trap, *ahead, query.setMode, slot, *lines, handedOver);
   }
   finishFile(trap, readFailure);
   return true;
@@ -241,9 +245,29 @@ std::exception_ptr SearchRun::searchSlot(ErrorTrap& trap, CurrentFile& file, std
   return searchTerm(trap, file.path, *file.text, slot, term, ignoreCase, lines);
 }
 
+// Rows found while the file is still searched may yet be taken back: its end is not known.
+void SearchRun::handOverFound(ErrorTrap& trap, const std::vector<AheadRows::Found>& found,
+                              const QString& path, const SearchLines& lines, std::size_t& handedOver) {
+  for (const AheadRows::Found& rows : found) {
+    if (rows.restart) {
+      handedOver = 0;
+      trap.line(lines.appendRow, [&] {
+        rows_.discard();
+        rows_.beginFile(path);
+      });
+    } else {
+      handedOver += rows.rows;
+      trap.line(lines.appendRow, [&] {
+        rows_.appendRendered(std::string_view(rows.bytes.get(), rows.size), rows.rows, false);
+      });
+    }
+  }
+}
+
 std::exception_ptr SearchRun::replayAhead(ErrorTrap& trap, const AheadResult& ahead, bool setMode,
-                                          std::size_t slot, const SearchLines& lines) {
-  const std::size_t from = slot == 0 ? 0 : ahead.slotEnds[slot - 1];
+                                          std::size_t slot, const SearchLines& lines,
+                                          std::size_t handedOver) {
+  const std::size_t from = std::max(slot == 0 ? 0 : ahead.slotEnds[slot - 1], handedOver);
   const std::size_t to = ahead.slotEnds[slot];
   if (ahead.rows.rendered()) {
     // Made by the sink's own renderer: handed over a block at a time instead of row by row. One term's

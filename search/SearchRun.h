@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/AheadRows.h"
 #include "search/FileReading.h"
 #include "search/RowSink.h"
 #include "search/SearchPort.h"
@@ -10,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ferrowend {
 
@@ -86,8 +88,11 @@ class SearchRun {
   // Each returns the failure that ended the reading part-way, if any.
   std::exception_ptr searchSlot(ErrorTrap& trap, CurrentFile& file, std::size_t slot, const QString& term,
                                 const SearchLines& lines);
+  // Rows of the file the run waits for, handed over as its job finds them; `handedOver` counts them.
+  void handOverFound(ErrorTrap& trap, const std::vector<AheadRows::Found>& found, const QString& path,
+                     const SearchLines& lines, std::size_t& handedOver);
   std::exception_ptr replayAhead(ErrorTrap& trap, const AheadResult& ahead, bool setMode, std::size_t slot,
-                                 const SearchLines& lines);
+                                 const SearchLines& lines, std::size_t handedOver);
   std::exception_ptr searchTerm(ErrorTrap& trap, const QString& path, FileText& text, std::size_t slot,
                                 const QString& term, bool ignoreCase, const SearchLines& lines);
 

@@ -4,6 +4,7 @@
 #include "fakes/FailingSource.h"
 #include "fakes/FakeRowSink.h"
 #include "fakes/FakeSearchPort.h"
+#include "fakes/MemorySource.h"
 #include "platform/Failure.h"
 #include "platform/FileReader.h"
 #include "search/AheadRows.h"
@@ -22,6 +23,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ferrowend {
@@ -296,6 +298,9 @@ TEST_F(SearchAheadTest, FileThatProvesNotToBeUtf8LateGivesTheSameRowsAhead) {
   EXPECT_TRUE(threaded.searchedAhead);
   EXPECT_TRUE(threaded.rows == expected.rows);
   EXPECT_EQ(threaded.reports, expected.reports);
+  // The table takes the rows of the file at its turn while it is read, and gives back those found before
+  // the file proved not to be UTF-8.
+  EXPECT_TRUE(run(c, 2, Sink::Table).rows == expected.rows);
 }
 
 // The missing file and the one that fails part-way are reported as on one thread, found ahead or not.
@@ -430,6 +435,100 @@ TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
   }
 }
 
+// Its bytes, but the read that would reach their end blocks first, until the stall is released: a file
+// still being read.
+class SlowTailSource : public ByteSource {
+ public:
+  SlowTailSource(std::string bytes, std::shared_ptr<Stall> stall)
+      : bytes_(std::move(bytes)), stall_(std::move(stall)) {}
+  std::size_t read(char* into, std::size_t size) override {
+    if (bytes_.offset() + size >= bytes_.sizeHint()) stall_->reading();
+    return bytes_.read(into, size);
+  }
+  std::size_t sizeHint() const override { return 0; }
+
+ private:
+  testing::MemorySource bytes_;
+  std::shared_ptr<Stall> stall_;
+};
+
+// Takes rows made ahead, holding the current file's until its commit.
+class RenderedRowsSink : public RowSink {
+ public:
+  std::string committed;
+  std::size_t committedRows = 0;
+  std::string pending;
+  std::size_t pendingRows = 0;
+
+  void clear() override {}
+  void beginFile(const QString& path) override { file_ = path; }
+  // As the renderer makes the row: the run on one thread appends rows one by one.
+  void append(const ChunkView& chunk, const SnippetRef& snippet) override;
+  std::shared_ptr<const RowRenderer> renderer() const override;
+  void appendRendered(std::string_view block, std::size_t rows, bool) override {
+    pending += block;
+    pendingRows += rows;
+  }
+  void commit() override {
+    committed += std::exchange(pending, {});
+    committedRows += std::exchange(pendingRows, 0);
+  }
+  void discard() override {
+    pending.clear();
+    pendingRows = 0;
+  }
+
+ private:
+  QString file_;
+};
+
+// The rows of the file the run waits for reach the sink while the file is still read, so that a file with
+// millions of rows is never held whole by a worker; the rows are those of one thread all the same, also
+// when the file proves not to be UTF-8 after many rows were handed over.
+TEST_F(SearchAheadTest, RowsOfTheFileAtItsTurnReachTheSinkWhileItIsStillRead) {
+  QByteArray late = QString::fromUtf16(u"caf\u00E9 hit ").repeated(100000).toUtf8();
+  late.append("\xE9 hit ");
+  const std::pair<const char*, std::string> contents[] = {
+      {"ASCII", QByteArray("hit ").repeated(200000).toStdString()}, {"late non-UTF-8", late.toStdString()}};
+  for (const auto& [name, bytes] : contents) {
+    const auto searchWith = [&](int threads,
+                                const std::function<void(RenderedRowsSink&, Stall&)>& whileBlocked) {
+      const auto stall = std::make_shared<Stall>();
+      if (!whileBlocked) stall->release();
+      FakeSearchPort port;
+      RenderedRowsSink sink;
+      port.files = {files.path(u"dense.html"_s)};
+      port.setSingleTerm(u"hit"_s);
+      SearchRun run(
+          port, sink,
+          [&](const QString&) -> std::unique_ptr<ByteSource> {
+            return std::make_unique<SlowTailSource>(bytes, stall);
+          },
+          SearchThreads{threads});
+      bool sawBlocked = false;
+      port.onWait = [&] {
+        // The wait after the one that saw the read blocked has taken every row found before it.
+        if (whileBlocked && stall->blocked() && std::exchange(sawBlocked, true)) whileBlocked(sink, *stall);
+      };
+      run.press();
+      EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << name;
+      return sink;
+    };
+    const RenderedRowsSink alone = searchWith(1, nullptr);
+    ASSERT_GT(alone.committedRows, 90000u) << name;
+    std::size_t heldWhileBlocked = 0;
+    const RenderedRowsSink threaded = searchWith(2, [&](RenderedRowsSink& sink, Stall& stall) {
+      heldWhileBlocked = sink.pendingRows;
+      stall.release();
+    });
+    // The rows of every chunk but the one the blocked read would end, less the block the worker still fills.
+    EXPECT_GT(heldWhileBlocked, alone.committedRows / 2) << name;
+    EXPECT_LE(heldWhileBlocked, alone.committedRows) << name;
+    EXPECT_EQ(threaded.committedRows, alone.committedRows) << name;
+    EXPECT_TRUE(threaded.committed == alone.committed) << name;
+  }
+}
+
 TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
   const std::string bytes = "0123456789abcdefghij\xE9klmnopqrstuvwxyz";
   const QString units = QString::fromUtf16(u"0123456789abcdefghij\u20ACklmnopqrstuvwxyz");
@@ -475,6 +574,18 @@ class NumberedRenderer : public RowRenderer {
     return out;
   }
 };
+
+std::shared_ptr<const RowRenderer> RenderedRowsSink::renderer() const {
+  return std::make_shared<NumberedRenderer>();
+}
+
+void RenderedRowsSink::append(const ChunkView& chunk, const SnippetRef& snippet) {
+  const NumberedRenderer renderer;
+  const std::string file = renderer.fileCell(file_);
+  std::string row(renderer.rowCapacity(file, snippet), '\0');
+  row.resize(static_cast<std::size_t>(renderer.render(row.data(), file, chunk, snippet) - row.data()));
+  appendRendered(row, 1, false);
+}
 
 // Slot ends fall anywhere within a block of rendered rows: each slot gets exactly its own rows.
 TEST(AheadRows, RenderedRowsHandedOverSlotBySlotAcrossBlocks) {
