@@ -91,8 +91,22 @@ const ByteFinder::ClassTable& asciiFold() {
   return table;
 }
 
-bool isAscii(QStringView text) {
-  return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+// Whether ignoring case leaves every character of the lowered term outside ASCII as the only one that
+// matches it: it lowers onto itself and nothing else lowers onto it (a dash, CJK, either half of a pair).
+// Its UTF-8 bytes are then found as they are.
+bool caselessOutsideAscii(QStringView loweredTerm) {
+  static const std::vector<bool> loweredOntoByAnother = [] {
+    std::vector<bool> marked(0x10000, false);
+    for (char32_t ch = 0; ch <= 0xFFFF; ++ch) {
+      const char16_t lowered = lowerUnit(static_cast<char16_t>(ch));
+      if (lowered != ch) marked[lowered] = true;
+    }
+    return marked;
+  }();
+  return std::all_of(loweredTerm.begin(), loweredTerm.end(), [](QChar ch) {
+    return ch.unicode() < 0x80 ||
+           (lowerUnit(ch.unicode()) == ch.unicode() && !loweredOntoByAnother[ch.unicode()]);
+  });
 }
 
 }  // namespace
@@ -104,7 +118,8 @@ Searcher::Searcher(QStringView term, bool ignoreCase)
   if (!ignoreCase) {
     // A lone half of a pair could match half of a four-byte sequence, which bytes cannot show.
     if (QStringView(term_).isValidUtf16()) utf8_ = ByteFinder(term_.toStdString());
-  } else if (isAscii(term_)) {
+  } else if (caselessOutsideAscii(term_) && QStringView(term_).isValidUtf16()) {
+    // Ignoring case then changes only ASCII letters, which fold byte by byte.
     utf8_ = ByteFinder(term_.toStdString(), asciiFold());
     for (const char16_t ch : loweredIntoAscii()) {
       if (term_.contains(QChar(lowerUnit(ch)))) foldedToAscii_.emplace_back(QString(QChar(ch)).toStdString());

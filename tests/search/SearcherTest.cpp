@@ -145,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
         OccurrenceCase{"KelvinSignInTheTerm", u"Kelvin"_s, u"\u212Aelvin"_s, true, {1}},
         OccurrenceCase{"DottedCapitalIIsNotAnAsciiI", u"\u0130stanbul istanbul"_s, u"istanbul"_s, true, {10}},
         OccurrenceCase{"NonAsciiTermIgnoringCase", u"\u00C9 \u00E9 e"_s, u"\u00C9"_s, true, {1, 3}},
+        OccurrenceCase{"CaselessTermsIgnoringCase",
+                       u"A\u2014b \u6F22\u5B57a\u2014B "_s + Grin + Grin,
+                       u"a\u2014B"_s,
+                       true,
+                       {1, 7}},
+        OccurrenceCase{
+            "CaselessPairIgnoringCase", u"x"_s + Grin + u"X"_s + Grin, u"X"_s + Grin, true, {1, 4}},
         OccurrenceCase{"NonAsciiTermMatchingCase", u"\u00C9 \u00E9"_s, u"\u00E9"_s, false, {3}},
         OccurrenceCase{
             "LoneFirstHalfInTheTermMatchesHalfAPair", u"a"_s + Grin, u"a"_s + Grin.front(), false, {1}},
@@ -174,7 +181,7 @@ TEST(Searcher, EveryCharacterLowerCasingIntoAsciiIsFoundInUtf8) {
 // Random texts over an alphabet of one- to four-byte characters and case pairs, every match on a block
 // border somewhere: the byte search against the decoded search.
 TEST(Searcher, Utf8BytesAgreeWithTheDecodedSearchOnRandomText) {
-  const std::u16string alphabet = u"aAkKiI<\u00E9\u00C9\u20AC\u212A\u0130\u0131\U0001F600 ";
+  const std::u16string alphabet = u"aAkKiI<\u00E9\u00C9\u20AC\u212A\u0130\u0131\u2014\u6F22\U0001F600 ";
   std::vector<QString> characters;
   for (std::size_t i = 0; i < alphabet.size(); ++i) {
     const bool pair = QChar::isHighSurrogate(alphabet[i]);
