@@ -1,6 +1,7 @@
 #include "search/Searcher.h"
 
 #include "platform/CodePage1252.h"
+#include "search/CaseFolding.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -9,12 +10,6 @@
 
 namespace ferrowend {
 namespace {
-
-// One character to one character: a mapping that would leave the 16-bit range keeps the character.
-char16_t lowerUnit(char16_t ch) {
-  const char32_t lowered = QChar::toLower(static_cast<char32_t>(ch));
-  return lowered > 0xFFFF ? ch : static_cast<char16_t>(lowered);
-}
 
 // Each byte's class is the smallest byte whose lowered character is the same; `classOfLowered` finds
 // the class of a lowered character.
@@ -26,7 +21,7 @@ struct CaseClasses {
 CaseClasses buildCaseClasses() {
   CaseClasses classes;
   for (int b = 0; b < 256; ++b) {
-    const char16_t lowered = lowerUnit(cp1252::toUnicode(static_cast<unsigned char>(b)));
+    const char16_t lowered = LowerUnit(cp1252::toUnicode(static_cast<unsigned char>(b)));
     const auto found = classes.classOfLowered.constFind(lowered);
     const auto id = found != classes.classOfLowered.cend() ? *found : static_cast<std::uint8_t>(b);
     classes.classOfLowered.insert(lowered, id);
@@ -70,25 +65,11 @@ const std::vector<char16_t>& loweredIntoAscii() {
   static const std::vector<char16_t> characters = [] {
     std::vector<char16_t> found;
     for (char32_t ch = 0x80; ch <= 0xFFFF; ++ch) {
-      if (lowerUnit(static_cast<char16_t>(ch)) < 0x80) found.push_back(static_cast<char16_t>(ch));
+      if (LowerUnit(static_cast<char16_t>(ch)) < 0x80) found.push_back(static_cast<char16_t>(ch));
     }
     return found;
   }();
   return characters;
-}
-
-// ASCII letters fold to lower case; every other byte, UTF-8's lead and continuation bytes above all,
-// stays itself.
-const ByteFinder::ClassTable& asciiFold() {
-  static const ByteFinder::ClassTable table = [] {
-    ByteFinder::ClassTable classes{};
-    for (int b = 0; b < 256; ++b) {
-      classes[static_cast<std::size_t>(b)] =
-          static_cast<std::uint8_t>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-    }
-    return classes;
-  }();
-  return table;
 }
 
 // Whether ignoring case leaves every character of the lowered term outside ASCII as the only one that
@@ -98,14 +79,14 @@ bool caselessOutsideAscii(QStringView loweredTerm) {
   static const std::vector<bool> loweredOntoByAnother = [] {
     std::vector<bool> marked(0x10000, false);
     for (char32_t ch = 0; ch <= 0xFFFF; ++ch) {
-      const char16_t lowered = lowerUnit(static_cast<char16_t>(ch));
+      const char16_t lowered = LowerUnit(static_cast<char16_t>(ch));
       if (lowered != ch) marked[lowered] = true;
     }
     return marked;
   }();
   return std::all_of(loweredTerm.begin(), loweredTerm.end(), [](QChar ch) {
     return ch.unicode() < 0x80 ||
-           (lowerUnit(ch.unicode()) == ch.unicode() && !loweredOntoByAnother[ch.unicode()]);
+           (LowerUnit(ch.unicode()) == ch.unicode() && !loweredOntoByAnother[ch.unicode()]);
   });
 }
 
@@ -120,11 +101,12 @@ Searcher::Searcher(QStringView term, bool ignoreCase)
     if (QStringView(term_).isValidUtf16()) utf8_ = ByteFinder(term_.toStdString());
   } else if (caselessOutsideAscii(term_) && QStringView(term_).isValidUtf16()) {
     // Ignoring case then changes only ASCII letters, which fold byte by byte.
-    utf8_ = ByteFinder(term_.toStdString(), asciiFold());
+    utf8_ = ByteFinder(term_.toStdString(), AsciiFold());
     for (const char16_t ch : loweredIntoAscii()) {
-      if (term_.contains(QChar(lowerUnit(ch)))) foldedToAscii_.emplace_back(QString(QChar(ch)).toStdString());
+      if (term_.contains(QChar(LowerUnit(ch)))) foldedToAscii_.emplace_back(QString(QChar(ch)).toStdString());
     }
   }
+  if (ignoreCase && (!utf8_ || !foldedToAscii_.empty())) folded_ = Utf8FoldedFinder::compile(term_);
 }
 
 bool Searcher::mustDecode(std::string_view text) const {
@@ -141,7 +123,7 @@ QString Searcher::decodedUtf8(std::string_view bytes) {
 QString Searcher::lowerCased(QStringView text) {
   QString lowered(text.size(), Qt::Uninitialized);
   QChar* out = lowered.data();
-  for (QChar ch : text) *out++ = QChar(lowerUnit(ch.unicode()));
+  for (QChar ch : text) *out++ = QChar(LowerUnit(ch.unicode()));
   return lowered;
 }
 

@@ -2,6 +2,7 @@
 
 #include "search/ByteFinder.h"
 #include "search/ChunkView.h"
+#include "search/Utf8FoldedFinder.h"
 
 #include <QString>
 
@@ -46,6 +47,10 @@ class Searcher {
           }
           return;
         }
+        if (folded_) {
+          forEachFoldedMatch(chunk.bytes(), onMatch);
+          return;
+        }
         forEachMatchIn(decodedUtf8(chunk.bytes()), onMatch);
         return;
       case ChunkView::Form::Utf16:
@@ -66,6 +71,18 @@ class Searcher {
     const QStringView text = ignoreCase_ ? QStringView(lowered) : units;
     for (qsizetype at = text.indexOf(term_); at >= 0; at = text.indexOf(term_, at + 1)) onMatch(at + 1);
   }
+  template <class OnMatch>
+  void forEachFoldedMatch(std::string_view text, OnMatch& onMatch) const {
+    std::vector<std::size_t> starts;
+    folded_->findAll(text, starts);
+    std::size_t counted = 0;
+    qsizetype units = 0;
+    for (const std::size_t at : starts) {
+      units += static_cast<qsizetype>(Utf8UnitCount(text.substr(counted, at - counted)));
+      counted = at;
+      onMatch(units + 1);
+    }
+  }
   // Whether the UTF-8 chunk holds a character whose lower case is an ASCII letter of the term.
   bool mustDecode(std::string_view text) const;
 
@@ -75,6 +92,8 @@ class Searcher {
   // The term as UTF-8 (ASCII folded when ignoring case); none when UTF-8 chunks are decoded to search.
   std::optional<ByteFinder> utf8_;
   std::vector<ByteFinder> foldedToAscii_;  // characters that lower-case into the term's ASCII letters
+  // Ignoring case where folding ASCII letters is not enough: every form of every character.
+  std::optional<Utf8FoldedFinder> folded_;
 };
 
 }  // namespace ferrowend

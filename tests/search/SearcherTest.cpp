@@ -145,6 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
         OccurrenceCase{"KelvinSignInTheTerm", u"Kelvin"_s, u"\u212Aelvin"_s, true, {1}},
         OccurrenceCase{"DottedCapitalIIsNotAnAsciiI", u"\u0130stanbul istanbul"_s, u"istanbul"_s, true, {10}},
         OccurrenceCase{"NonAsciiTermIgnoringCase", u"\u00C9 \u00E9 e"_s, u"\u00C9"_s, true, {1, 3}},
+        OccurrenceCase{"AngstromSignLowersOntoARingOfAnotherLength",
+                       u"\u212Bngstr\u00F6m \u00C5NGSTR\u00D6M"_s,
+                       u"\u00E5ngstr\u00F6m"_s,
+                       true,
+                       {1, 10}},
+        OccurrenceCase{"CyrillicIgnoringCase",
+                       u"\u041F\u0440\u0438\u0432\u0435\u0442 \u043F\u0420\u0418\u0412\u0415\u0422"_s,
+                       u"\u043F\u0440\u0438\u0432\u0435\u0442"_s,
+                       true,
+                       {1, 8}},
         OccurrenceCase{"CaselessTermsIgnoringCase",
                        u"A\u2014b \u6F22\u5B57a\u2014B "_s + Grin + Grin,
                        u"a\u2014B"_s,
@@ -181,7 +191,8 @@ TEST(Searcher, EveryCharacterLowerCasingIntoAsciiIsFoundInUtf8) {
 // Random texts over an alphabet of one- to four-byte characters and case pairs, every match on a block
 // border somewhere: the byte search against the decoded search.
 TEST(Searcher, Utf8BytesAgreeWithTheDecodedSearchOnRandomText) {
-  const std::u16string alphabet = u"aAkKiI<\u00E9\u00C9\u20AC\u212A\u0130\u0131\u2014\u6F22\U0001F600 ";
+  const std::u16string alphabet =
+      u"aAkKiI<\u00E9\u00C9\u20AC\u212A\u0130\u0131\u2014\u6F22\u00E5\u00C5\u212B\u0434\u0414\U0001F600 ";
   std::vector<QString> characters;
   for (std::size_t i = 0; i < alphabet.size(); ++i) {
     const bool pair = QChar::isHighSurrogate(alphabet[i]);
