@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times ferrowend-search against ripgrep and GNU grep on generated corpora (many small pages, and a few
-# large ones): a rare term, a common word and a dense tag fragment, each matching case and ignoring it.
+# Times ferrowend-search against ripgrep and GNU grep on generated corpora (many small pages, a few large
+# ones, and UTF-8 pages of mixed sizes): a rare term, a common word and a dense tag fragment, each matching
+# case and ignoring it; on the UTF-8 pages also a Cyrillic word and a CJK word.
 # Each tool runs once on one thread and, where it has threads, once at its default number of threads.
 set -euo pipefail
 
@@ -11,15 +12,16 @@ size=${FERROWEND_BENCH_SIZE:-}
 files=${FERROWEND_BENCH_FILES:-}
 seed=${FERROWEND_BENCH_SEED:-1}
 runs=${FERROWEND_BENCH_RUNS:-3}
-preset=both
+preset=all
 
 usage() {
   cat <<USAGE
-Usage: bench/compare.sh [--pages | --large | --size SIZE --files N] [--seed N] [--runs N] [--rebuild]
-  (default)     both presets, one after the other in one table
+Usage: bench/compare.sh [--pages | --large | --utf8] [--size SIZE --files N] [--seed N] [--runs N] [--rebuild]
+  (default)     the three presets, one after the other in one table
   --pages       20,000 pages of about 10 KB (200000K in 20000 files): the cost per file
   --large       1 GiB in 200 files: the cost per byte and per row
-  --size SIZE   a corpus of this size instead, suffix K/M/G (env FERROWEND_BENCH_SIZE)
+  --utf8        UTF-8 pages in several scripts, 300 MiB in 12,000 files of a few KB to several MB
+  --size SIZE   a corpus of this size instead, suffix K/M/G (env FERROWEND_BENCH_SIZE); UTF-8 with --utf8
   --files N     its number of files (default 200; env FERROWEND_BENCH_FILES)
   --seed N      corpus seed (default 1; env FERROWEND_BENCH_SEED)
   --runs N      timed runs per command after one warm-up (default 3; env FERROWEND_BENCH_RUNS)
@@ -32,19 +34,23 @@ bench_flag() {
   case $1 in
     --pages) preset=pages ;;
     --large) preset=large ;;
+    --utf8) preset=utf8 ;;
     *) return 1 ;;
   esac
 }
 bench_options size files seed runs -- "$@"
 
-# Each corpus as SIZE:FILES.
+# Each corpus as SIZE:FILES:KIND, KIND empty for the Windows-1252 pages.
 if [[ -n $size || -n $files ]]; then
-  corpora=("${size:-1G}:${files:-200}")
+  kind=
+  [[ $preset == utf8 ]] && kind=utf8
+  corpora=("${size:-1G}:${files:-200}:$kind")
 else
   case $preset in
-    pages) corpora=(200000K:20000) ;;
-    large) corpora=(1G:200) ;;
-    both) corpora=(200000K:20000 1G:200) ;;
+    pages) corpora=(200000K:20000:) ;;
+    large) corpora=(1G:200:) ;;
+    utf8) corpora=(300M:12000:utf8) ;;
+    all) corpora=(200000K:20000: 1G:200: 300M:12000:utf8) ;;
   esac
 fi
 
@@ -54,7 +60,6 @@ bench_build "$rebuild"
 results=$bench_data/results-$(date +%Y%m%d-%H%M%S)
 mkdir -p "$results"
 fw=$bench_bin/ferrowend-search
-terms=(zephyrquartz lorem '<td')
 load_before=$(bench_load)
 
 # Rows, not lines: a snippet keeps the line breaks of the text (it may even start with one), so a
@@ -73,22 +78,35 @@ table=$results/table.tsv
 : > "$table"
 corpus_notes=()
 for corpus_options in "${corpora[@]}"; do
-  corpus=$(bench_corpus "${corpus_options%%:*}" "${corpus_options##*:}" "$seed")
+  IFS=: read -r corpus_size corpus_files kind <<< "$corpus_options"
+  corpus=$(bench_corpus "$corpus_size" "$corpus_files" "$seed" "$kind")
+  if [[ $kind == utf8 ]]; then
+    terms=(zephyrquartz lorem '<span' данные 検索)
+  else
+    terms=(zephyrquartz lorem '<td')
+  fi
   list=$(bench_list "$corpus")
   name=$(basename "$corpus")
   corpus_notes+=("$name: $(du -sh "$corpus" | cut -f1) in $(wc -l < "$list") files")
   echo "warming the page cache" >&2
   bench_warm "$corpus"
 
-  for term in "${terms[@]}"; do
+  for t in "${!terms[@]}"; do
+    term=${terms[t]}
     for mode in exact nocase; do
       flag=
       [[ $mode == nocase ]] && flag=-i
-      slug=$name-$(printf '%s' "$term" | tr -c 'a-zA-Z0-9' '_')-$mode
+      # grep folds only ASCII in the C locale, so a term with other letters is searched in a UTF-8 one.
+      # An ASCII term stays in the C locale: in a UTF-8 one grep -i also takes s for the long s and k for
+      # the Kelvin sign, leaves its fast search and took 12 times as long on '<span'.
+      grep_locale=C
+      if printf '%s' "$term" | LC_ALL=C grep -q '[^ -~]'; then grep_locale=C.UTF-8; fi
+      # The index keeps apart terms whose letters are all outside ASCII.
+      slug=$name-$t-$(printf '%s' "$term" | LC_ALL=C tr -c 'a-zA-Z0-9' '_')-$mode
       qterm=$(bench_quote "$term")
       fw_cmd="$(bench_quote "$fw") -j1 $flag -t $qterm --files-from $(bench_quote "$list") > /dev/zero"
       rg_cmd="rg -j1 -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
-      grep_cmd="LC_ALL=C grep -r -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
+      grep_cmd="LC_ALL=$grep_locale grep -r -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
       fw_all_cmd="$(bench_quote "$fw") $flag -t $qterm --files-from $(bench_quote "$list") > /dev/zero"
       rg_all_cmd="rg -F -o $flag $qterm $(bench_quote "$corpus") > /dev/zero"
 
@@ -99,7 +117,7 @@ for corpus_options in "${corpora[@]}"; do
 
       fw_rows=$(ferrowend_rows $flag -t "$term")
       rg_rows=$(line_count rg -j1 -F -o $flag "$term" "$corpus")
-      grep_rows=$(line_count env LC_ALL=C grep -r -F -o $flag "$term" "$corpus")
+      grep_rows=$(line_count env LC_ALL=$grep_locale grep -r -F -o $flag "$term" "$corpus")
       times=$(jq -r '[.results[] | "\(.mean) \(.stddev)"] | join(" ")' "$results/$slug.json")
       printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$term" "$mode" "$times" "$fw_rows" "$rg_rows" \
         "$grep_rows" >> "$table"
@@ -114,7 +132,7 @@ printf '  %s\n' "${corpus_notes[@]}"
 echo "commands (TERM quoted, -i in the nocase rows):"
 echo "  ferrowend:  build/release/bin/ferrowend-search -j1 [-i] -t TERM --files-from LIST > /dev/zero"
 echo "  rg:         rg -j1 -F -o [-i] TERM CORPUS > /dev/zero"
-echo "  grep:       LC_ALL=C grep -r -F -o [-i] TERM CORPUS > /dev/zero"
+echo "  grep:       LC_ALL=C grep -r -F -o [-i] TERM CORPUS > /dev/zero (LC_ALL=C.UTF-8 for a term beyond ASCII)"
 echo "  ferrowend*: build/release/bin/ferrowend-search [-i] -t TERM --files-from LIST > /dev/zero"
 echo "  rg*:        rg -F -o [-i] TERM CORPUS > /dev/zero"
 echo "load average: $load_before before, $load_after after; $(nproc) cores"

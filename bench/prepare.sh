@@ -85,11 +85,13 @@ bench_reuse_or_make() {
   cat "$report" >&2
 }
 
-# Prints the corpus folder for SIZE FILES SEED, generating it unless a complete one is there.
+# Prints the corpus folder for SIZE FILES SEED [KIND], generating it unless a complete one is there. KIND
+# utf8 makes the UTF-8 pages instead of the Windows-1252 ones.
 bench_corpus() {
-  local size=$1 files=$2 seed=$3
-  local dir=$bench_data/html-$size-${files}f-s$seed
-  bench_reuse_or_make "$dir" "$bench_bin/ferrowend-corpus" --out "$dir" --size "$size" --files "$files" --seed "$seed"
+  local size=$1 files=$2 seed=$3 kind=${4:-}
+  local dir=$bench_data/html-${kind:+$kind-}$size-${files}f-s$seed
+  bench_reuse_or_make "$dir" "$bench_bin/ferrowend-corpus" --out "$dir" --size "$size" --files "$files" \
+    --seed "$seed" ${kind:+"--$kind"}
   printf '%s\n' "$dir"
 }
 

@@ -1,11 +1,13 @@
-// ferrowend-corpus: writes a deterministic HTML-like corpus in Windows-1252 and reports how often the
-// planted terms really occur in it.
+// ferrowend-corpus: writes a deterministic HTML-like corpus in Windows-1252, or in UTF-8 with --utf8, and
+// reports how often the planted terms really occur in it.
 
 #include "HtmlWriter.h"
 #include "PlantedTerms.h"
 #include "Random.h"
 #include "TermCounter.h"
+#include "Utf8Writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -26,13 +28,15 @@ struct Options {
   std::uint64_t size = 1ULL << 30;
   std::uint64_t files = 200;
   std::uint64_t seed = 1;
+  bool utf8 = false;
 };
 
 constexpr std::string_view Usage =
-    "Usage: ferrowend-corpus --out DIR [--size SIZE] [--files N] [--seed N]\n"
+    "Usage: ferrowend-corpus --out DIR [--size SIZE] [--files N] [--seed N] [--utf8]\n"
     "Writes N HTML-like Windows-1252 files of SIZE bytes in all (suffix K, M or G: powers of 1024;\n"
     "default 1G in 200 files, seed 1) into DIR, then prints the planted terms and their counts.\n"
-    "The same options give byte-identical files.\n";
+    "--utf8 writes UTF-8 pages in several scripts instead, most of a few KB and about 3 in 1,000 of\n"
+    "several MB at 300M in 12000 files. The same options give byte-identical files.\n";
 
 // Sizes take binary suffixes so "1G" is the 1,024 MiB the per-MiB rates are quoted against.
 std::uint64_t parseSize(std::string_view text) {
@@ -56,6 +60,10 @@ std::optional<Options> parseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") return std::nullopt;
+    if (argument == "--utf8") {
+      options.utf8 = true;
+      continue;
+    }
     if (i + 1 >= argc) throw std::invalid_argument("option needs a value: " + std::string(argument));
     const std::string_view value = argv[++i];
     if (argument == "--out") options.out = value;
@@ -69,12 +77,21 @@ std::optional<Options> parseOptions(int argc, char** argv) {
   return options;
 }
 
-// Files vary between half and one and a half times the mean, as real folders do.
+// A page of today's web: most weigh a few KB to a few tens of KB, spread evenly over the doublings from 2
+// to 64 units; about 3 in 1,000 (long archives, data tables, manuals on one page) weigh a few MB.
+std::uint64_t webPageWeight(Random& random) {
+  if (random.chance(3)) return random.between(1000, 8000);
+  const std::uint64_t octave = 2ULL << random.below(5);
+  return octave + random.below(octave);
+}
+
+// Windows-1252 files vary between half and one and a half times the mean, as real folders do.
 std::vector<std::uint64_t> fileSizes(const Options& options) {
   Random random(options.seed ^ 0x5EEDF11E5ULL);
   std::vector<std::uint64_t> weights(options.files);
   std::uint64_t sum = 0;
-  for (auto& weight : weights) sum += weight = random.between(500, 1500);
+  for (auto& weight : weights)
+    sum += weight = options.utf8 ? webPageWeight(random) : random.between(500, 1500);
   std::vector<std::uint64_t> sizes(options.files);
   std::uint64_t given = 0;
   for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
@@ -93,11 +110,21 @@ std::string fileName(std::uint64_t index, std::uint64_t count) {
   return "page-" + number + ".html";
 }
 
-void report(const Options& options, const TermCounter& counter) {
+void report(const Options& options, std::vector<std::uint64_t> sizes, const TermCounter& counter) {
   const double mib = static_cast<double>(counter.bytes()) / BytesPerMiB;
   std::printf("corpus: %s\n", options.out.string().c_str());
-  std::printf("files: %llu, bytes: %llu (%.1f MiB), seed: %llu\n", static_cast<unsigned long long>(options.files),
-              static_cast<unsigned long long>(counter.bytes()), mib, static_cast<unsigned long long>(options.seed));
+  std::printf("files: %llu, bytes: %llu (%.1f MiB), seed: %llu%s\n",
+              static_cast<unsigned long long>(options.files),
+              static_cast<unsigned long long>(counter.bytes()), mib,
+              static_cast<unsigned long long>(options.seed), options.utf8 ? ", UTF-8" : "");
+  // The sizes aimed at; a page ends within its closing tags of its size.
+  std::sort(sizes.begin(), sizes.end());
+  const auto large =
+      std::count_if(sizes.begin(), sizes.end(), [](std::uint64_t size) { return size >= 1 << 20; });
+  std::printf("page sizes: smallest %llu, median %llu, largest %llu bytes; %lld of 1 MiB or more\n",
+              static_cast<unsigned long long>(sizes.front()),
+              static_cast<unsigned long long>(sizes[sizes.size() / 2]),
+              static_cast<unsigned long long>(sizes.back()), static_cast<long long>(large));
   std::printf("%-14s %12s %10s %12s %10s\n", "term", "exact", "per MiB", "ignore-case", "per MiB");
   for (std::size_t i = 0; i < counter.terms().size(); ++i) {
     const auto exact = counter.exact(i);
@@ -113,24 +140,41 @@ void report(const Options& options, const TermCounter& counter) {
 
 void writeCorpus(const Options& options) {
   std::filesystem::create_directories(options.out);
-  TermCounter counter({std::string(PlantedTerms::rare), std::string(PlantedTerms::common),
-                       std::string(PlantedTerms::tag)});
+  std::vector<std::string> terms;
+  if (options.utf8) {
+    terms.assign(Utf8PlantedTerms::all.begin(), Utf8PlantedTerms::all.end());
+  } else {
+    terms.assign(PlantedTerms::all.begin(), PlantedTerms::all.end());
+  }
+  TermCounter counter(std::move(terms),
+                      options.utf8 ? TermCounter::Folding::Utf8 : TermCounter::Folding::Ascii);
   std::ofstream file;
-  HtmlWriter writer(options.seed, [&](std::string_view piece) {
+  const auto sink = [&](std::string_view piece) {
     file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     counter.feed(piece);
-  });
+  };
+  std::optional<HtmlWriter> legacyWriter;
+  std::optional<Utf8Writer> utf8Writer;
+  if (options.utf8) {
+    utf8Writer.emplace(options.seed, sink);
+  } else {
+    legacyWriter.emplace(options.seed, sink);
+  }
   const std::vector<std::uint64_t> sizes = fileSizes(options);
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     const std::filesystem::path path = options.out / fileName(i + 1, options.files);
     file.open(path, std::ios::binary | std::ios::trunc);
     if (!file) throw std::runtime_error("cannot create " + path.string());
-    writer.writeDocument(sizes[i]);
+    if (utf8Writer) {
+      utf8Writer->writeDocument(sizes[i]);
+    } else {
+      legacyWriter->writeDocument(sizes[i]);
+    }
     file.close();
     if (!file) throw std::runtime_error("cannot write " + path.string());
     counter.endFile();
   }
-  report(options, counter);
+  report(options, sizes, counter);
 }
 
 }  // namespace

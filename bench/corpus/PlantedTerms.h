@@ -18,6 +18,23 @@ struct PlantedTerms {
   static constexpr double tagPerMiB = 20000;
 };
 
+// The UTF-8 corpus plants the same rare and common words, the tag of today's markup, a word of a cased
+// script (also as "Данные" and "ДАННЫЕ") and a word of a script without case.
+struct Utf8PlantedTerms {
+  static constexpr std::string_view rare = PlantedTerms::rare;
+  static constexpr std::string_view common = PlantedTerms::common;
+  static constexpr std::string_view tag = "<span";
+  static constexpr std::string_view cased = "данные";
+  static constexpr std::string_view caseless = "検索";
+  static constexpr std::array<std::string_view, 5> all{rare, common, tag, cased, caseless};
+
+  static constexpr double rarePerMiB = 1;
+  static constexpr double commonPerMiB = 500;
+  static constexpr double tagPerMiB = 5000;
+  static constexpr double casedPerMiB = 200;
+  static constexpr double caselessPerMiB = 100;
+};
+
 inline constexpr double BytesPerMiB = 1048576.0;
 
 }  // namespace ferrowend::bench

@@ -1,5 +1,7 @@
 #include "TermCounter.h"
 
+#include "Utf8Fold.h"
+
 #include <algorithm>
 
 namespace ferrowend::bench {
@@ -20,10 +22,14 @@ std::uint64_t countFrom(std::string_view text, std::string_view term, std::size_
 
 }  // namespace
 
-TermCounter::TermCounter(std::vector<std::string> terms)
-    : terms_(std::move(terms)), foldedTerms_(terms_), exact_(terms_.size()), folded_(terms_.size()) {
+TermCounter::TermCounter(std::vector<std::string> terms, Folding folding)
+    : terms_(std::move(terms)),
+      folding_(folding),
+      foldedTerms_(terms_),
+      exact_(terms_.size()),
+      folded_(terms_.size()) {
   for (std::string& term : foldedTerms_) {
-    std::transform(term.begin(), term.end(), term.begin(), foldAscii);
+    fold(term);
     longest_ = std::max(longest_, term.size());
   }
 }
@@ -41,8 +47,10 @@ void TermCounter::feed(std::string_view piece) {
   const std::size_t fresh = text.size();
   text.append(piece);
   for (std::size_t i = 0; i < terms_.size(); ++i) exact_[i] += countFrom(text, terms_[i], fresh);
+  // Folding keeps every length, so a match in the folded text is one at the same place in the text. A
+  // carry that begins inside a UTF-8 sequence keeps that sequence's tail unfolded, where no match starts.
   std::string folded(text);
-  std::transform(folded.begin(), folded.end(), folded.begin(), foldAscii);
+  fold(folded);
   for (std::size_t i = 0; i < terms_.size(); ++i) folded_[i] += countFrom(folded, foldedTerms_[i], fresh);
 
   const std::size_t keep = std::min(text.size(), longest_ - 1);
@@ -50,5 +58,13 @@ void TermCounter::feed(std::string_view piece) {
 }
 
 void TermCounter::endFile() { carry_.clear(); }
+
+void TermCounter::fold(std::string& text) const {
+  if (folding_ == Folding::Utf8) {
+    FoldUtf8(text);
+  } else {
+    std::transform(text.begin(), text.end(), text.begin(), foldAscii);
+  }
+}
 
 }  // namespace ferrowend::bench

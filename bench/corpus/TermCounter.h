@@ -9,10 +9,13 @@ namespace ferrowend::bench {
 
 // Counts terms in text that arrives in pieces, matches across piece boundaries included, so the
 // generator can report what it really wrote rather than what it meant to plant. Ignoring case folds
-// ASCII only: the terms are ASCII and no Windows-1252 letter above 0x7F folds to ASCII.
+// ASCII only on Windows-1252 text (its terms are ASCII and no letter above 0x7F folds to ASCII), and the
+// letters FoldUtf8 knows on UTF-8 text.
 class TermCounter {
  public:
-  explicit TermCounter(std::vector<std::string> terms);
+  enum class Folding { Ascii, Utf8 };
+
+  explicit TermCounter(std::vector<std::string> terms, Folding folding = Folding::Ascii);
 
   void feed(std::string_view piece);
   // Starts a new file: a match never spans two files.
@@ -27,7 +30,10 @@ class TermCounter {
   std::uint64_t highBytes() const { return high_; }
 
  private:
+  void fold(std::string& text) const;
+
   std::vector<std::string> terms_;
+  Folding folding_;
   std::vector<std::string> foldedTerms_;
   std::vector<std::uint64_t> exact_;
   std::vector<std::uint64_t> folded_;
