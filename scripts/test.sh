@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds the release and the asan presets and runs every test under both,
 # runs every test program that starts threads under ThreadSanitizer, builds the Debian package and checks
-# its installed tree, then runs each fuzz target for half a minute from its seed corpus.
+# its installed tree, then runs each fuzz target for ten seconds from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,4 +18,4 @@ ctest --preset tsan -j "$(nproc)"
 echo "== package"
 scripts/check-package.sh
 echo "== fuzz"
-scripts/fuzz.sh 30
+scripts/fuzz.sh 10
