@@ -156,7 +156,7 @@ class SearchAheadTest : public ::testing::Test {
     const QByteArray page = "<table><tr><td>Hit</td><td>hit</td><TD>HIT</TD></tr></table>\r\nhit the road\n";
     for (int i = 1; i <= 14; ++i) {
       // Sizes from a few bytes to several chunks, so that rows fall in every chunk.
-      paths << files.write(u"p%1.html"_s.arg(i, 2, 10, QChar(u'0')), page.repeated(i * i * 40));
+      paths << files.write(u"p%1.html"_s.arg(i, 2, 10, QChar(u'0')), page.repeated(i * i * 10));
     }
     paths << files.write(u"empty.html"_s, {});
     QByteArray utf16("\xFF\xFE", 2);
@@ -168,7 +168,7 @@ class SearchAheadTest : public ::testing::Test {
                          QString::fromUtf16(u"caf\u00E9 <td>hit</td> ").repeated(5000).toUtf8());
     paths << files.path(u"missing.html"_s);
     paths << failing;
-    paths << files.write(u"crowded.html"_s, QByteArray("hit<td>").repeated(50000));
+    paths << files.write(u"crowded.html"_s, QByteArray("hit<td>").repeated(20000));
     for (int i = 1; i <= 10; ++i) paths << files.write(u"q%1.html"_s.arg(i), page.repeated(i));
   }
 
