@@ -117,7 +117,8 @@ AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const 
                 // is served again, so every row held is this term's.
                 result.rows.clear();
                 limits.madeRows(result.rows, true);
-              });
+              },
+              [&](std::string_view bytes) { return searcher.mayOccurIn(bytes); });
         });
       } catch (const Failure&) {
         result.readFailure = std::current_exception();

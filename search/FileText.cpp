@@ -128,11 +128,11 @@ FileText::FileText(std::unique_ptr<ByteSource> file, Reading reading)
   if (reading_ == Reading::Whole) whole_ = file_->readAll();
 }
 
-void FileText::forEachChunk(const ChunkVisitor& visit, const Restart& restart) {
+void FileText::forEachChunk(const ChunkVisitor& visit, const Restart& restart, const MayHold& mayHold) {
   if (reading_ == Reading::Whole) {
     ForEachChunkOfBytes(whole_, visit);
   } else {
-    streamChunks(visit, restart);
+    streamChunks(visit, restart, mayHold);
   }
 }
 
@@ -140,13 +140,15 @@ void FileText::forEachChunk(const ChunkVisitor& visit, const Restart& restart) {
 // first chunk holding a non-ASCII byte on, the rest decides: valid UTF-8 makes the file UTF-8, anything
 // else single-byte. The chunks served before hold exactly 65,536 ASCII characters each, so the rest's
 // chunk borders are the file's.
-void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart) {
+void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, const MayHold& mayHold) {
   ReadBuffer buffer;
   char* const data = buffer.data();
   std::size_t filled = file_->read(data, StreamBlock);
   bool more = filled == StreamBlock;
   const DetectedEncoding marked =
       DetectTextEncoding(std::string_view(data, std::min<std::size_t>(filled, 3)));
+  const bool markedUtf16 = marked.bodyOffset > 0 && marked.encoding != TextEncoding::Utf8;
+  if (!more && !markedUtf16 && mayHold && !mayHold(std::string_view(data, filled))) return;
   if (marked.encoding == TextEncoding::Utf8 && marked.bodyOffset > 0) {
     streamUtf8(visit, restart, Utf8Reading::Marked, data, marked.bodyOffset, filled, more, false);
     return;

@@ -29,6 +29,8 @@ class FileText {
   using Opener = std::function<std::unique_ptr<ByteSource>()>;
   // Everything served so far is void: the chunks begin again with the file's first one.
   using Restart = std::function<void()>;
+  // Whether raw bytes of the file may hold a match, read as single-byte text or as UTF-8.
+  using MayHold = std::function<bool(std::string_view bytes)>;
 
   // Throws Failure when the file cannot be opened or read.
   explicit FileText(const QString& path, Reading reading = Reading::Whole);
@@ -43,12 +45,15 @@ class FileText {
   // With `restart`, a streamed file that can be opened again is read once: its UTF-8 is served as it is
   // checked, and should a later byte show that the file is not UTF-8, restart is called and the file is
   // served again as single-byte text. Without it, such a file is checked to its end before it is served.
-  void forEachChunk(const ChunkVisitor& visit, const Restart& restart = {});
+  // With `mayHold`, a streamed file whose first read takes it whole, with no mark of UTF-16, and whose
+  // bytes cannot hold a match is not served at all: no chunk of it would give a row, and most files of a
+  // search for a rare term are such files, which then need no check of their encoding.
+  void forEachChunk(const ChunkVisitor& visit, const Restart& restart = {}, const MayHold& mayHold = {});
 
  private:
   enum class Utf8Reading { Marked, Checked, Speculative };
 
-  void streamChunks(const ChunkVisitor& visit, const Restart& restart);
+  void streamChunks(const ChunkVisitor& visit, const Restart& restart, const MayHold& mayHold);
   void streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, char* data,
                   std::size_t begin, std::size_t end, bool more, bool sentBefore);
   void streamSingleByte(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end, bool more,

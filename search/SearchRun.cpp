@@ -309,7 +309,10 @@ std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, F
   };
   std::exception_ptr readFailure;
   try {
-    ReadNamingFile(path, [&] { fileText.forEachChunk(visitChunk, restart); });
+    ReadNamingFile(path, [&] {
+      fileText.forEachChunk(visitChunk, restart,
+                            [&](std::string_view bytes) { return searcher.mayOccurIn(bytes); });
+    });
   } catch (...) {
     readFailure = std::current_exception();
   }

@@ -109,6 +109,14 @@ Searcher::Searcher(QStringView term, bool ignoreCase)
   if (ignoreCase && (!utf8_ || !foldedToAscii_.empty())) folded_ = Utf8FoldedFinder::compile(term_);
 }
 
+bool Searcher::mayOccurIn(std::string_view bytes) const {
+  if (bytes_ && bytes_->find(bytes, 0) != ByteFinder::npos) return true;
+  if (folded_) return folded_->mayOccurIn(bytes);
+  if (utf8_) return utf8_->find(bytes, 0) != ByteFinder::npos;
+  // Searched decoded, or not at all when the term is empty.
+  return !term_.isEmpty();
+}
+
 bool Searcher::mustDecode(std::string_view text) const {
   return std::any_of(foldedToAscii_.begin(), foldedToAscii_.end(),
                      [&](const ByteFinder& finder) { return finder.find(text, 0) != ByteFinder::npos; });

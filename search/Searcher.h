@@ -59,6 +59,9 @@ class Searcher {
     forEachMatchIn(chunk.units(), onMatch);
   }
 
+  // False when no chunk cut from these raw bytes, read as Windows-1252 or as UTF-8, holds the term.
+  bool mayOccurIn(std::string_view bytes) const;
+
   static QString lowerCased(QStringView text);
   // A UTF-8 chunk's characters, every one of them: a U+FEFF that begins a chunk is text, not a mark.
   static QString decodedUtf8(std::string_view bytes);

@@ -141,6 +141,11 @@ bool Utf8FoldedFinder::matchesAround(std::string_view text, std::size_t anchorAt
   return true;
 }
 
+bool Utf8FoldedFinder::mayOccurIn(std::string_view bytes) const {
+  return std::any_of(anchors_.begin(), anchors_.end(),
+                     [&](const ByteFinder& anchor) { return anchor.find(bytes, 0) != ByteFinder::npos; });
+}
+
 void Utf8FoldedFinder::findAll(std::string_view text, std::vector<std::size_t>& starts) const {
   std::vector<std::size_t> anchored;
   for (const ByteFinder& anchor : anchors_) {

@@ -22,6 +22,8 @@ class Utf8FoldedFinder {
   // None when bytes cannot show the term: it holds half of a surrogate pair alone.
   static std::optional<Utf8FoldedFinder> compile(QStringView loweredTerm);
 
+  // False when not even the anchor occurs in the bytes.
+  bool mayOccurIn(std::string_view bytes) const;
   // The byte offset of every occurrence, in ascending order, appended to `starts`.
   void findAll(std::string_view text, std::vector<std::size_t>& starts) const;
 

@@ -215,6 +215,28 @@ TEST(FileText, Utf16PairsAndOddBytesAcrossADecodeStep) {
   }
 }
 
+// A file read whole at its first read is left unserved when its bytes cannot hold the term; a file
+// marked as UTF-16 is always served, its bytes being no reading the term's forms are made for.
+TEST(FileText, FileWhoseBytesCannotHoldTheTermIsNotServed) {
+  testing::TempFiles files;
+  const QString plain = files.write(u"plain.html"_s, "caf\xC3\xA9 au lait");
+  const QString wide = files.write(u"wide.html"_s, QByteArray("\xFF\xFE"
+                                                              "a\0b\0",
+                                                              6));
+  const QString large = files.write(u"large.html"_s, QByteArray("x").repeated(600000));
+  const auto chunksServed = [](const QString& path, bool mayHold) {
+    int served = 0;
+    FileText(path, FileText::Reading::Streamed)
+        .forEachChunk([&](const ChunkView&) { ++served; }, {}, [&](std::string_view) { return mayHold; });
+    return served;
+  };
+  EXPECT_EQ(chunksServed(plain, false), 0);
+  EXPECT_EQ(chunksServed(plain, true), 1);
+  EXPECT_EQ(chunksServed(wide, false), 1);
+  // Not known whole at its first read: served as before.
+  EXPECT_EQ(chunksServed(large, false), 10);
+}
+
 TEST(FileReaders, MissingFilesAndFoldersFail) {
   testing::TempFiles files;
   EXPECT_THROW(ReadFileChunks(files.path(QStringLiteral("missing"))), Failure);

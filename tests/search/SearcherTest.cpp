@@ -172,6 +172,32 @@ INSTANTIATE_TEST_SUITE_P(
             "ChunkBeginningWithFeffDecodedToSearch", u"\uFEFF\u00C9t\u00E9"_s, u"\u00E9"_s, true, {2, 4}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Bytes are ruled out only when neither their Windows-1252 nor their UTF-8 reading can hold the term.
+TEST(Searcher, MayOccurInRulesOutOnlyBytesWithoutTheTermInEitherReading) {
+  struct Case {
+    const char* bytes;
+    QString term;
+    bool ignoreCase;
+    bool may;
+  };
+  const Case cases[] = {
+      {"caf\xE9", u"caf\u00E9"_s, false, true},      // Windows-1252
+      {"caf\xC3\xA9", u"caf\u00E9"_s, false, true},  // UTF-8
+      {"cafe", u"caf\u00E9"_s, false, false},
+      {"K", u"k"_s, false, false},
+      {"K", u"k"_s, true, true},
+      {"\xE2\x84\xAA", u"k"_s, true, true},   // the Kelvin sign
+      {"\xD0\x94", u"\u0434"_s, true, true},  // Д for д
+      {"\xD0\x94", u"\u0434"_s, false, false},
+      {"\xE2\x80\x94", u"\u2014"_s, true, true},  // a dash, caseless
+      {"", u"a"_s, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Searcher(c.term, c.ignoreCase).mayOccurIn(c.bytes), c.may)
+        << c.bytes << " / " << c.term.toStdString() << " ignoreCase " << c.ignoreCase;
+  }
+}
+
 // Every character whose lower case is ASCII, looked up by walking the whole of the 16-bit range: the
 // byte search must not miss it when case is ignored.
 TEST(Searcher, EveryCharacterLowerCasingIntoAsciiIsFoundInUtf8) {
@@ -205,9 +231,14 @@ TEST(Searcher, Utf8BytesAgreeWithTheDecodedSearchOnRandomText) {
     for (int i = int(random() % 120); i > 0; --i) text += characters[random() % characters.size()];
     for (int i = 1 + int(random() % 3); i > 0; --i) term += characters[random() % characters.size()];
     for (const bool ignoreCase : {false, true}) {
-      ASSERT_EQ(matchesInUtf8(text, term, ignoreCase),
-                matchesIn(ChunkView::fromUtf16(text), term, ignoreCase))
+      const QList<qsizetype> found = matchesInUtf8(text, term, ignoreCase);
+      ASSERT_EQ(found, matchesIn(ChunkView::fromUtf16(text), term, ignoreCase))
           << text.toStdString() << " / " << term.toStdString() << " ignoreCase " << ignoreCase;
+      // A file whose bytes are ruled out is never searched: ruling out bytes with a match loses rows.
+      if (!found.isEmpty()) {
+        ASSERT_TRUE(Searcher(term, ignoreCase).mayOccurIn(text.toUtf8().toStdString()))
+            << text.toStdString() << " / " << term.toStdString() << " ignoreCase " << ignoreCase;
+      }
     }
   }
 }
