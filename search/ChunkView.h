@@ -39,6 +39,10 @@ class ChunkView {
   QString mid(qsizetype start, qsizetype length) const;
   // Of a UTF-8 chunk: where the character holding the 0-based unit begins (the size past the end).
   Utf8Place utf8Place(qsizetype unit) const { return map_ ? map_->place(unit) : PlaceOfUnit(bytes_, unit); }
+  // Of a UTF-8 chunk: the units before the byte, where a sequence starts.
+  qsizetype utf8UnitsBefore(std::size_t byte) const {
+    return map_ ? map_->unitsBefore(byte) : static_cast<qsizetype>(Utf8UnitCount(bytes_.substr(0, byte)));
+  }
 
  private:
   ChunkView(Form form, std::string_view bytes, QStringView units, qsizetype size, const Utf8PositionMap* map)

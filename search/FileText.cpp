@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 namespace ferrowend {
 namespace {
@@ -63,9 +64,10 @@ void forEachDecodedChunk(std::string_view body, QStringConverter::Encoding encod
   decoder.finish();
 }
 
-void forEachUtf8Chunk(std::string_view valid, bool sentBefore, const ChunkVisitor& visit) {
+void forEachUtf8Chunk(std::string_view valid, bool sentBefore, const ChunkVisitor& visit,
+                      Utf8BlockUnits blocks = {}) {
   Utf8PositionMap map;
-  Utf8Chunker(visit, map, sentBefore).serve(valid, valid.size(), true);
+  Utf8Chunker(visit, map, sentBefore).serve(valid, valid.size(), true, blocks);
 }
 
 QStringConverter::Encoding qtEncoding(TextEncoding encoding) {
@@ -94,25 +96,47 @@ void forEachChunkOfRest(std::string_view rest, bool sentBefore, const ChunkVisit
 
 }  // namespace
 
+// The check of the buffer's bytes not yet served, with the units of each 64 of them from `grid` on, so
+// that the chunks are cut and their positions found without counting the bytes again.
+struct FileText::Utf8Check {
+  // Checks the bytes [begin, end) of the buffer afresh; false when they cannot be valid UTF-8.
+  bool start(const char* data, std::size_t begin, std::size_t end) {
+    validator = Utf8Validator();
+    grid = begin;
+    return validator.feed(std::string_view(data + begin, end - begin), blockUnits);
+  }
+
+  Utf8Validator validator;
+  std::size_t grid = 0;
+  std::uint32_t blockUnits[BufferSize / 64 + 1];
+};
+
 void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit) {
-  const DetectedEncoding detected = DetectTextEncoding(bytes);
-  const std::string_view body = bytes.substr(detected.bodyOffset);
-  switch (detected.encoding) {
-    case TextEncoding::SingleByte:
+  const DetectedEncoding marked = DetectTextEncoding(bytes.substr(0, std::min<std::size_t>(bytes.size(), 3)));
+  const std::string_view body = bytes.substr(marked.bodyOffset);
+  const bool unmarked = marked.bodyOffset == 0;
+  if (unmarked || marked.encoding == TextEncoding::Utf8) {
+    // Checked once: the check's counts cut the chunks and place the rows.
+    const auto blockUnits = std::make_unique_for_overwrite<std::uint32_t[]>(body.size() / 64 + 1);
+    Utf8Validator validator;
+    if (validator.feed(body, blockUnits.get()) && validator.finish()) {
+      const Utf8BlockUnits blocks{blockUnits.get(), 0, body.size()};
+      // Without a mark, text with no sequence beyond ASCII is single-byte text.
+      if (unmarked && std::accumulate(blocks.units, blocks.units + (body.size() + 63) / 64, std::size_t{0}) ==
+                          body.size()) {
+        forEachSingleByteChunk(body, false, visit);
+      } else {
+        forEachUtf8Chunk(body, false, visit, blocks);
+      }
+      return;
+    }
+    if (unmarked) {
       forEachSingleByteChunk(body, false, visit);
       return;
-    case TextEncoding::Utf8:
-      // Unmarked UTF-8 is valid by its detection; after a mark, broken bytes are decoded to U+FFFD.
-      if (detected.bodyOffset == 0 || IsValidUtf8(body)) {
-        forEachUtf8Chunk(body, false, visit);
-        return;
-      }
-      break;
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
-      break;
+    }
+    // After a mark, broken bytes are decoded to U+FFFD.
   }
-  forEachDecodedChunk(body, qtEncoding(detected.encoding), false, visit);
+  forEachDecodedChunk(body, qtEncoding(marked.encoding), false, visit);
 }
 
 FileText::FileText(const QString& path, Reading reading)
@@ -149,8 +173,10 @@ void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, c
       DetectTextEncoding(std::string_view(data, std::min<std::size_t>(filled, 3)));
   const bool markedUtf16 = marked.bodyOffset > 0 && marked.encoding != TextEncoding::Utf8;
   if (!more && !markedUtf16 && mayHold && !mayHold(std::string_view(data, filled))) return;
+  Utf8Check check;
   if (marked.encoding == TextEncoding::Utf8 && marked.bodyOffset > 0) {
-    streamUtf8(visit, restart, Utf8Reading::Marked, data, marked.bodyOffset, filled, more, false);
+    check.start(data, marked.bodyOffset, filled);
+    streamUtf8(visit, restart, Utf8Reading::Marked, data, check, marked.bodyOffset, filled, more, false);
     return;
   }
   if (marked.bodyOffset > 0) {
@@ -188,23 +214,22 @@ void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, c
   }
 
   const std::size_t restStart = blockStart + at;
-  Utf8Validator validator;
-  validator.feed(std::string_view(data + at, filled - at));
-  if (!validator.valid()) {
+  Utf8Validator& validator = check.validator;
+  if (!check.start(data, at, filled)) {
     streamSingleByte(visit, data, at, filled, more, sent);
     return;
   }
   if (!more) {
     // The rest is all at hand and checked.
     if (validator.finish()) {
-      streamUtf8(visit, restart, Utf8Reading::Checked, data, at, filled, more, sent);
+      streamUtf8(visit, restart, Utf8Reading::Checked, data, check, at, filled, more, sent);
     } else {
       streamSingleByte(visit, data, at, filled, more, sent);
     }
     return;
   }
   if (restart && reopen_) {
-    streamUtf8(visit, restart, Utf8Reading::Speculative, data, at, filled, more, sent);
+    streamUtf8(visit, restart, Utf8Reading::Speculative, data, check, at, filled, more, sent);
     return;
   }
   if (!reopen_) {
@@ -224,23 +249,24 @@ void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, c
   if (validator.finish()) {
     // The second reading serves what it finds under the encoding the first one settled: a file changed
     // in between gives U+FFFD for its broken UTF-8, as reading it whole would.
-    streamUtf8(visit, restart, Utf8Reading::Checked, data, 0, filled, more, sent);
+    check.start(data, 0, filled);
+    streamUtf8(visit, restart, Utf8Reading::Checked, data, check, 0, filled, more, sent);
   } else {
     streamSingleByte(visit, data, 0, filled, more, sent);
   }
 }
 
-// Serves UTF-8 from the bytes [begin, end) of the buffer on, each block checked before its chunks go out.
+// Serves UTF-8 from the bytes [begin, end) of the buffer on, which `check` has started on; each block is
+// checked before its chunks go out.
 void FileText::streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, char* data,
-                          std::size_t begin, std::size_t end, bool more, bool sentBefore) {
+                          Utf8Check& check, std::size_t begin, std::size_t end, bool more, bool sentBefore) {
   Utf8Chunker chunker(visit, *map_, sentBefore);
-  Utf8Validator validator;
-  // The check counts the units of each 64 bytes it reads, from `grid` on; the chunks are cut by those
-  // counts. The bytes not yet served move down by whole blocks, keeping their counts, as long as every
-  // block read so far is whole; otherwise their units are counted again.
-  std::uint32_t blockUnits[BufferSize / 64 + 1];
-  std::size_t grid = begin;
-  validator.feed(std::string_view(data + begin, end - begin), blockUnits);
+  Utf8Validator& validator = check.validator;
+  // The chunks are cut by the check's counts. The bytes not yet served move down by whole blocks,
+  // keeping their counts, as long as every block read so far is whole; otherwise their units are
+  // counted again.
+  std::uint32_t* const blockUnits = check.blockUnits;
+  std::size_t& grid = check.grid;
   while (validator.valid() && (more || validator.heldSize() == 0)) {
     const std::string_view pending(data + begin, end - begin);
     const Utf8BlockUnits blocks{

@@ -52,10 +52,11 @@ class FileText {
 
  private:
   enum class Utf8Reading { Marked, Checked, Speculative };
+  struct Utf8Check;
 
   void streamChunks(const ChunkVisitor& visit, const Restart& restart, const MayHold& mayHold);
   void streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, char* data,
-                  std::size_t begin, std::size_t end, bool more, bool sentBefore);
+                  Utf8Check& check, std::size_t begin, std::size_t end, bool more, bool sentBefore);
   void streamSingleByte(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end, bool more,
                         bool sentBefore);
 

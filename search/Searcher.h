@@ -35,20 +35,15 @@ class Searcher {
       }
       case ChunkView::Form::Utf8:
         if (utf8_ && !mustDecode(chunk.bytes())) {
-          // A match starts where a sequence starts, so the units before it are counted on from the last.
           const std::string_view text = chunk.bytes();
-          std::size_t counted = 0;
-          qsizetype units = 0;
           for (std::size_t at = utf8_->find(text, 0); at != ByteFinder::npos;
                at = utf8_->find(text, at + 1)) {
-            units += static_cast<qsizetype>(Utf8UnitCount(text.substr(counted, at - counted)));
-            counted = at;
-            onMatch(units + 1);
+            onMatch(chunk.utf8UnitsBefore(at) + 1);
           }
           return;
         }
         if (folded_) {
-          forEachFoldedMatch(chunk.bytes(), onMatch);
+          forEachFoldedMatch(chunk, onMatch);
           return;
         }
         forEachMatchIn(decodedUtf8(chunk.bytes()), onMatch);
@@ -75,16 +70,10 @@ class Searcher {
     for (qsizetype at = text.indexOf(term_); at >= 0; at = text.indexOf(term_, at + 1)) onMatch(at + 1);
   }
   template <class OnMatch>
-  void forEachFoldedMatch(std::string_view text, OnMatch& onMatch) const {
+  void forEachFoldedMatch(const ChunkView& chunk, OnMatch& onMatch) const {
     std::vector<std::size_t> starts;
-    folded_->findAll(text, starts);
-    std::size_t counted = 0;
-    qsizetype units = 0;
-    for (const std::size_t at : starts) {
-      units += static_cast<qsizetype>(Utf8UnitCount(text.substr(counted, at - counted)));
-      counted = at;
-      onMatch(units + 1);
-    }
+    folded_->findAll(chunk.bytes(), starts);
+    for (const std::size_t at : starts) onMatch(chunk.utf8UnitsBefore(at) + 1);
   }
   // Whether the UTF-8 chunk holds a character whose lower case is an ASCII letter of the term.
   bool mustDecode(std::string_view text) const;

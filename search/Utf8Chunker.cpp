@@ -11,15 +11,15 @@ std::size_t Utf8Chunker::serve(std::string_view bytes, std::size_t complete, boo
   while (true) {
     const std::string_view rest = bytes.substr(used, complete - used);
     const qsizetype limit = ChunkSize + (dropFirstUnit_ ? 1 : 0);
-    const Utf8Cut cut = CutUtf8(rest, limit,
-                                {blocks.units, blocks.firstBlock - static_cast<std::ptrdiff_t>(used),
-                                 blocks.end > used ? blocks.end - used : 0});
+    const Utf8BlockUnits restBlocks{blocks.units, blocks.firstBlock - static_cast<std::ptrdiff_t>(used),
+                                    blocks.end > used ? blocks.end - used : 0};
+    const Utf8Cut cut = CutUtf8(rest, limit, restBlocks);
     if (cut.units < limit && !atEnd) return used;
     const qsizetype size = cut.units - (dropFirstUnit_ ? 1 : 0);
     if (size <= 0 && sent_) return used + cut.end;
     const std::string_view chunk = rest.substr(0, cut.end);
     if (!dropFirstUnit_ && !cut.splitPair) {
-      map_.reset(chunk);
+      map_.reset(chunk, restBlocks);
       visit_(ChunkView::fromUtf8(chunk, size, &map_));
     } else {
       if (!decoded_) decoded_ = std::make_unique_for_overwrite<char16_t[]>(ChunkSize + 2);

@@ -3,13 +3,16 @@
 // mixes scripts with the characters whose cases differ in UTF-8 length or fold unlike their neighbours,
 // and the term is a slice of it or one of those characters, in any case.
 #include "FuzzCheck.h"
+#include "platform/Utf8Validator.h"
 #include "search/Searcher.h"
+#include "search/Utf8Units.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -147,6 +150,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(utf8.constData(), std::size_t(utf8.size()));
   Utf8PositionMap map;
   map.reset(bytes);
+  // The same bytes behind an ASCII lead-in, so that the check's 64-byte blocks start off the chunk's
+  // start, as in a file read block by block: positions summed from its counts are the walked ones.
+  const std::size_t leadIn = mode % 64;
+  const std::string framed = std::string(leadIn, ' ') + std::string(bytes);
+  std::vector<std::uint32_t> blockUnits(framed.size() / 64 + 1);
+  FUZZ_CHECK(Utf8Validator().feed(framed, blockUnits.data()));
+  Utf8PositionMap fromBlocks;
+  fromBlocks.reset(bytes, {blockUnits.data(), -static_cast<std::ptrdiff_t>(leadIn), bytes.size()});
+  for (qsizetype unit = 0; unit <= text.size(); ++unit) {
+    const Utf8Place walked = PlaceOfUnit(bytes, unit);
+    const Utf8Place summed = fromBlocks.place(unit);
+    FUZZ_CHECK(summed.byte == walked.byte && summed.secondHalf == walked.secondHalf);
+    if (!walked.secondHalf) FUZZ_CHECK(fromBlocks.unitsBefore(walked.byte) == unit);
+  }
   for (const bool ignoreCase : {false, true}) {
     const Searcher searcher(term, ignoreCase);
     const std::vector<qsizetype> fromUnits = positionsIn(searcher, ChunkView::fromUtf16(text));
@@ -159,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    int(ignoreCase), fromUnits.size(), fromBytes.size());
     }
     FUZZ_CHECK(fromBytes == fromUnits);
+    FUZZ_CHECK(positionsIn(searcher, ChunkView::fromUtf8(bytes, text.size(), &fromBlocks)) == fromUnits);
   }
   return 0;
 }
