@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace ferrowend {
@@ -14,7 +14,14 @@ namespace {
 constexpr std::string_view CommonBytes = " etaoinsrlhdcu<>/=\"pmfgywb.v,-k\n\r:0123456789";
 constexpr std::size_t Rare = CommonBytes.size();
 
+// UTF-8 bytes beyond ASCII: in text of a script outside Latin nearly every other byte is a lead byte
+// (Cyrillic: D0 or D1), while the continuation bytes spread over 64 values.
+constexpr std::size_t LeadByte = 1;
+constexpr std::size_t ContinuationByte = 14;
+
 std::size_t commonness(std::uint8_t byte) {
+  if (byte >= 0xC0) return LeadByte;
+  if (byte >= 0x80) return ContinuationByte;
   const auto lowered = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
   const std::size_t at = CommonBytes.find(lowered);
   return at == std::string_view::npos ? CommonBytes.size() : at;
@@ -140,6 +147,55 @@ std::size_t ByteFinder::findBlocks(const std::uint8_t* text, std::size_t& at, st
   }
   return npos;
 }
+
+// Where 32 bytes from p equal any of the wanted bytes. (Written as a function, not a lambda: a lambda
+// does not take on its caller's instruction set.)
+template <int Variants>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i anyOf256(const std::uint8_t* p,
+                                                                             const __m256i* wanted) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  __m256i hit = _mm256_cmpeq_epi8(a, wanted[0]);
+  for (int k = 1; k < Variants; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(a, wanted[k]));
+  return hit;
+}
+
+// findBlocks with 32-byte vectors, where the processor has them.
+template <int Variants, bool TwoProbes>
+__attribute__((target("avx2"))) std::size_t ByteFinder::findBlocksAvx2(const std::uint8_t* text, std::size_t& at,
+                                                                       std::size_t lastStart) const {
+  __m256i rares[Variants];
+  __m256i seconds[Variants];
+  for (int k = 0; k < Variants; ++k) {
+    rares[k] = _mm256_set1_epi8(static_cast<char>(rare_.bytes[static_cast<std::size_t>(k)]));
+    seconds[k] = _mm256_set1_epi8(static_cast<char>(second_.bytes[static_cast<std::size_t>(k)]));
+  }
+  const std::uint8_t* rareText = text + rare_.offset;
+  const std::uint8_t* secondText = text + second_.offset;
+  if constexpr (TwoProbes) {
+    for (; at + 31 <= lastStart; at += 32) {
+      const __m256i hit = _mm256_and_si256(anyOf256<Variants>(rareText + at, rares),
+                                           anyOf256<Variants>(secondText + at, seconds));
+      auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(hit));
+      for (; mask != 0; mask &= mask - 1) {
+        const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+        if (verify(text + at + bit)) return at + bit;
+      }
+    }
+  } else {
+    for (; at + 63 <= lastStart; at += 64) {
+      const __m256i low = anyOf256<Variants>(rareText + at, rares);
+      const __m256i high = anyOf256<Variants>(rareText + at + 32, rares);
+      if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_set1_epi8(-1))) continue;
+      std::uint64_t mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+                           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+      for (; mask != 0; mask &= mask - 1) {
+        const auto bit = static_cast<std::size_t>(__builtin_ctzll(mask));
+        if (verify(text + at + bit)) return at + bit;
+      }
+    }
+  }
+  return npos;
+}
 #endif
 
 std::size_t ByteFinder::find(std::string_view haystack, std::size_t from) const {
@@ -152,7 +208,13 @@ std::size_t ByteFinder::find(std::string_view haystack, std::size_t from) const 
 #if defined(__SSE2__)
   const int variants = std::max(rare_.count, twoProbes_ ? second_.count : 1);
   std::size_t found = npos;
+  static const bool avx2 = __builtin_cpu_supports("avx2");
   auto blocks = [&]<int Variants>() {
+    if (avx2) {
+      found = twoProbes_ ? findBlocksAvx2<Variants, true>(text, at, lastStart)
+                         : findBlocksAvx2<Variants, false>(text, at, lastStart);
+      if (found != npos) return;
+    }
     found = twoProbes_ ? findBlocks<Variants, true>(text, at, lastStart)
                        : findBlocks<Variants, false>(text, at, lastStart);
   };

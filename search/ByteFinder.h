@@ -38,6 +38,8 @@ class ByteFinder {
   std::size_t findScalar(const std::uint8_t* text, std::size_t from, std::size_t lastStart) const;
   template <int Variants, bool TwoProbes>
   std::size_t findBlocks(const std::uint8_t* text, std::size_t& at, std::size_t lastStart) const;
+  template <int Variants, bool TwoProbes>
+  std::size_t findBlocksAvx2(const std::uint8_t* text, std::size_t& at, std::size_t lastStart) const;
 
   std::string pattern_;
   ClassTable classes_{};

@@ -95,6 +95,7 @@ bool caselessOutsideAscii(QStringView loweredTerm) {
 Searcher::Searcher(QStringView term, bool ignoreCase)
     : term_(ignoreCase ? lowerCased(term) : term.toString()), ignoreCase_(ignoreCase) {
   if (term_.isEmpty()) return;
+  asciiTerm_ = std::all_of(term_.begin(), term_.end(), [](QChar ch) { return ch.unicode() < 0x80; });
   bytes_ = ignoreCase ? compileIgnoringCase(term_) : compileExact(term_);
   if (!ignoreCase) {
     // A lone half of a pair could match half of a four-byte sequence, which bytes cannot show.
@@ -112,7 +113,8 @@ Searcher::Searcher(QStringView term, bool ignoreCase)
 bool Searcher::mayOccurIn(std::string_view bytes) const {
   if (bytes_ && bytes_->find(bytes, 0) != ByteFinder::npos) return true;
   if (folded_) return folded_->mayOccurIn(bytes);
-  if (utf8_) return utf8_->find(bytes, 0) != ByteFinder::npos;
+  // An ASCII term has the same bytes in both readings, and they were just looked for.
+  if (utf8_) return !(bytes_ && asciiTerm_) && utf8_->find(bytes, 0) != ByteFinder::npos;
   // Searched decoded, or not at all when the term is empty.
   return !term_.isEmpty();
 }

@@ -80,6 +80,7 @@ class Searcher {
 
   QString term_;  // lowered when ignoring case
   bool ignoreCase_;
+  bool asciiTerm_ = false;
   std::optional<ByteFinder> bytes_;  // none when the term cannot occur in single-byte text
   // The term as UTF-8 (ASCII folded when ignoring case); none when UTF-8 chunks are decoded to search.
   std::optional<ByteFinder> utf8_;

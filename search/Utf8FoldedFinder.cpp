@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 
 namespace ferrowend {
 namespace {
@@ -59,6 +60,50 @@ bool formAt(std::string_view text, std::size_t at, const std::string& form) {
   return true;
 }
 
+// Finds in one pass where a run of characters may occur when the forms of each share one length: each
+// byte of the run accepts the bytes any form has there (an ASCII letter in either case). Bytes accepted
+// together at one place are joined into one class, so a class may accept a little more than a place
+// needs; the match is checked after. None when the run holds forms of unlike lengths, or a class grows
+// past what the finder probes in vectors.
+std::optional<ByteFinder> placeClassFinder(const std::vector<std::vector<std::string>>& characters,
+                                           std::size_t first, std::size_t last) {
+  std::array<std::uint8_t, 256> parent{};
+  for (int b = 0; b < 256; ++b) parent[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
+  auto root = [&](std::uint8_t b) {
+    while (parent[b] != b) b = parent[b];
+    return b;
+  };
+  auto join = [&](std::uint8_t a, std::uint8_t b) {
+    const std::uint8_t ra = root(a), rb = root(b);
+    parent[std::max(ra, rb)] = std::min(ra, rb);
+  };
+  std::vector<std::uint8_t> places;
+  for (std::size_t k = first; k < last; ++k) {
+    const auto& forms = characters[k];
+    for (std::size_t j = 0; j < forms.front().size(); ++j) {
+      const auto byte = static_cast<std::uint8_t>(forms.front()[j]);
+      for (const std::string& form : forms) {
+        if (form.size() != forms.front().size()) return std::nullopt;
+        join(byte, static_cast<std::uint8_t>(form[j]));
+      }
+      if (byte >= 'a' && byte <= 'z') join(byte, static_cast<std::uint8_t>(byte - 'a' + 'A'));
+      places.push_back(byte);
+    }
+  }
+  ByteFinder::ClassTable classes{};
+  std::array<int, 256> members{};
+  for (int b = 0; b < 256; ++b) {
+    classes[static_cast<std::size_t>(b)] = root(static_cast<std::uint8_t>(b));
+    ++members[classes[static_cast<std::size_t>(b)]];
+  }
+  std::string pattern;
+  for (const std::uint8_t byte : places) {
+    if (members[classes[byte]] > 4) return std::nullopt;
+    pattern.push_back(static_cast<char>(classes[byte]));
+  }
+  return ByteFinder(std::move(pattern), classes);
+}
+
 }  // namespace
 
 std::optional<Utf8FoldedFinder> Utf8FoldedFinder::compile(QStringView loweredTerm) {
@@ -103,6 +148,31 @@ Utf8FoldedFinder::Utf8FoldedFinder(std::vector<Forms> characters) : characters_(
         bestShortest = shortest;
         bestCount = count;
       }
+    }
+  }
+  // A longer anchor still when a run's forms share their lengths: one pass finds it by byte classes.
+  std::size_t runFirst = 0, runBytes = 0, bestRunFirst = 0, bestRunLength = 0, bestRunBytes = 0;
+  for (std::size_t k = 0; k < characters_.size(); ++k) {
+    const Forms& forms = characters_[k];
+    const bool sameLength = std::all_of(forms.begin(), forms.end(),
+                                        [&](const std::string& f) { return f.size() == forms.front().size(); });
+    if (!sameLength) {
+      runFirst = k + 1;
+      runBytes = 0;
+      continue;
+    }
+    runBytes += forms.front().size();
+    if (runBytes > bestRunBytes) {
+      bestRunFirst = runFirst;
+      bestRunLength = k + 1 - runFirst;
+      bestRunBytes = runBytes;
+    }
+  }
+  if (bestRunBytes > 0 && bestRunBytes >= bestShortest) {
+    if (auto finder = placeClassFinder(characters_, bestRunFirst, bestRunFirst + bestRunLength)) {
+      anchorFirst_ = bestRunFirst;
+      anchors_.push_back(std::move(*finder));
+      return;
     }
   }
   anchorFirst_ = bestFirst;
