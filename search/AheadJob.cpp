@@ -118,7 +118,7 @@ AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const 
                 result.rows.clear();
                 limits.madeRows(result.rows, true);
               },
-              [&](std::string_view bytes) { return searcher.mayOccurIn(bytes); });
+              {[&](std::string_view bytes) { return searcher.mayOccurIn(bytes); }, searcher.mostBytes()});
         });
       } catch (const Failure&) {
         result.readFailure = std::current_exception();

@@ -30,6 +30,9 @@ class AheadRows {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
     std::size_t rows = 0;
+
+    // Tells the sink that the rows handed over before are void.
+    static Found restartMark() { return {true, nullptr, 0, 0}; }
   };
 
   void add(const ChunkView& chunk, const SnippetRef& snippet);

@@ -172,7 +172,7 @@ void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, c
   const DetectedEncoding marked =
       DetectTextEncoding(std::string_view(data, std::min<std::size_t>(filled, 3)));
   const bool markedUtf16 = marked.bodyOffset > 0 && marked.encoding != TextEncoding::Utf8;
-  if (!more && !markedUtf16 && mayHold && !mayHold(std::string_view(data, filled))) return;
+  if (mayHold.test && !markedUtf16 && !mayHoldAny(mayHold, data, filled, more)) return;
   Utf8Check check;
   if (marked.encoding == TextEncoding::Utf8 && marked.bodyOffset > 0) {
     check.start(data, marked.bodyOffset, filled);
@@ -254,6 +254,31 @@ void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, c
   } else {
     streamSingleByte(visit, data, 0, filled, more, sent);
   }
+}
+
+// Whether the file's bytes may hold a match, its first block read into the buffer. A file that cannot be
+// opened again counts as one that may. The blocks after the first are looked at each with the last bytes
+// of the one before, so that a match across their border is seen; when one may hold a match, the file is
+// read again from its start and its first block is in the buffer again.
+bool FileText::mayHoldAny(const MayHold& mayHold, char* data, std::size_t& filled, bool& more) {
+  if (mayHold.test(std::string_view(data, filled))) return true;
+  if (!more) return false;
+  if (!reopen_) return true;
+  // No match spans more than a chunk, which the buffer's room past a block holds.
+  const std::size_t kept = std::min({mayHold.reach > 0 ? mayHold.reach - 1 : 0, Utf8Chunker::MaxChunkBytes, filled});
+  while (more) {
+    std::memmove(data, data + filled - kept, kept);
+    const std::size_t got = file_->read(data + kept, StreamBlock);
+    more = got == StreamBlock;
+    filled = kept + got;
+    if (mayHold.test(std::string_view(data, filled))) {
+      file_ = reopen_();
+      filled = file_->read(data, StreamBlock);
+      more = filled == StreamBlock;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Serves UTF-8 from the bytes [begin, end) of the buffer on, which `check` has started on; each block is

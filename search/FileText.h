@@ -29,8 +29,12 @@ class FileText {
   using Opener = std::function<std::unique_ptr<ByteSource>()>;
   // Everything served so far is void: the chunks begin again with the file's first one.
   using Restart = std::function<void()>;
-  // Whether raw bytes of the file may hold a match, read as single-byte text or as UTF-8.
-  using MayHold = std::function<bool(std::string_view bytes)>;
+  // Whether raw bytes of the file may hold a match, read as single-byte text or as UTF-8; `reach`: the
+  // most bytes one match spans.
+  struct MayHold {
+    std::function<bool(std::string_view bytes)> test;
+    std::size_t reach;
+  };
 
   // Throws Failure when the file cannot be opened or read.
   explicit FileText(const QString& path, Reading reading = Reading::Whole);
@@ -45,9 +49,10 @@ class FileText {
   // With `restart`, a streamed file that can be opened again is read once: its UTF-8 is served as it is
   // checked, and should a later byte show that the file is not UTF-8, restart is called and the file is
   // served again as single-byte text. Without it, such a file is checked to its end before it is served.
-  // With `mayHold`, a streamed file whose first read takes it whole, with no mark of UTF-16, and whose
-  // bytes cannot hold a match is not served at all: no chunk of it would give a row, and most files of a
-  // search for a rare term are such files, which then need no check of their encoding.
+  // With `mayHold`, a streamed file with no mark of UTF-16 whose bytes cannot hold a match is not served
+  // at all: no chunk of it would give a row, and most files of a search for a rare term are such files,
+  // which then need no check of their encoding. A file larger than one read is looked through first when
+  // it can be opened again, and read again from its start once bytes that may hold a match turn up.
   void forEachChunk(const ChunkVisitor& visit, const Restart& restart = {}, const MayHold& mayHold = {});
 
  private:
@@ -55,6 +60,7 @@ class FileText {
   struct Utf8Check;
 
   void streamChunks(const ChunkVisitor& visit, const Restart& restart, const MayHold& mayHold);
+  bool mayHoldAny(const MayHold& mayHold, char* data, std::size_t& filled, bool& more);
   void streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, char* data,
                   Utf8Check& check, std::size_t begin, std::size_t end, bool more, bool sentBefore);
   void streamSingleByte(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end, bool more,

@@ -107,7 +107,7 @@ struct SearchAhead::Shared {
     if (full.empty() && !(restarted && handedOut)) return;
     std::unique_lock lock(mutex);
     if (restarted && handedOut) {
-      job.found.push_back(AheadRows::Found{true, nullptr, 0, 0});
+      job.found.push_back(AheadRows::Found::restartMark());
       handedOut = false;
     }
     if (!full.empty()) handedOut = true;
@@ -146,7 +146,7 @@ struct SearchAhead::Shared {
     --running;
     job->state = Job::State::Done;
     // Whatever made it give up, the rows already handed out are void.
-    if (result.gaveUp && handedOut) job->found.push_back(AheadRows::Found{true, nullptr, 0, 0});
+    if (result.gaveUp && handedOut) job->found.push_back(AheadRows::Found::restartMark());
     if (job->dropped) {
       job->result.gaveUp = true;
     } else {

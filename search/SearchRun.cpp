@@ -311,7 +311,7 @@ std::exception_ptr SearchRun::searchTerm(ErrorTrap& trap, const QString& path, F
   try {
     ReadNamingFile(path, [&] {
       fileText.forEachChunk(visitChunk, restart,
-                            [&](std::string_view bytes) { return searcher.mayOccurIn(bytes); });
+                            {[&](std::string_view bytes) { return searcher.mayOccurIn(bytes); }, searcher.mostBytes()});
     });
   } catch (...) {
     readFailure = std::current_exception();

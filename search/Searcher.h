@@ -56,6 +56,8 @@ class Searcher {
 
   // False when no chunk cut from these raw bytes, read as Windows-1252 or as UTF-8, holds the term.
   bool mayOccurIn(std::string_view bytes) const;
+  // The most bytes one occurrence spans in either reading: three for each UTF-16 unit of the term.
+  std::size_t mostBytes() const { return 3 * static_cast<std::size_t>(term_.size()); }
 
   static QString lowerCased(QStringView text);
   // A UTF-8 chunk's characters, every one of them: a U+FEFF that begins a chunk is text, not a mark.

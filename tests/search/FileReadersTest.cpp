@@ -1,4 +1,6 @@
 #include "search/FileText.h"
+
+#include "platform/FileReader.h"
 #include "search/RFTSFSO.h"
 
 #include "TempFiles.h"
@@ -215,8 +217,8 @@ TEST(FileText, Utf16PairsAndOddBytesAcrossADecodeStep) {
   }
 }
 
-// A file read whole at its first read is left unserved when its bytes cannot hold the term; a file
-// marked as UTF-16 is always served, its bytes being no reading the term's forms are made for.
+// A file is left unserved when its bytes cannot hold the term; a file marked as UTF-16 is always
+// served, its bytes being no reading the term's forms are made for.
 TEST(FileText, FileWhoseBytesCannotHoldTheTermIsNotServed) {
   testing::TempFiles files;
   const QString plain = files.write(u"plain.html"_s, "caf\xC3\xA9 au lait");
@@ -224,17 +226,20 @@ TEST(FileText, FileWhoseBytesCannotHoldTheTermIsNotServed) {
                                                               "a\0b\0",
                                                               6));
   const QString large = files.write(u"large.html"_s, QByteArray("x").repeated(600000));
-  const auto chunksServed = [](const QString& path, bool mayHold) {
+  const auto chunksServed = [](FileText&& text, bool mayHold) {
     int served = 0;
-    FileText(path, FileText::Reading::Streamed)
-        .forEachChunk([&](const ChunkView&) { ++served; }, {}, [&](std::string_view) { return mayHold; });
+    text.forEachChunk([&](const ChunkView&) { ++served; }, {},
+                      {[&](std::string_view) { return mayHold; }, 1});
     return served;
   };
-  EXPECT_EQ(chunksServed(plain, false), 0);
-  EXPECT_EQ(chunksServed(plain, true), 1);
-  EXPECT_EQ(chunksServed(wide, false), 1);
-  // Not known whole at its first read: served as before.
-  EXPECT_EQ(chunksServed(large, false), 10);
+  const auto streamed = [](const QString& path) { return FileText(path, FileText::Reading::Streamed); };
+  EXPECT_EQ(chunksServed(streamed(plain), false), 0);
+  EXPECT_EQ(chunksServed(streamed(plain), true), 1);
+  EXPECT_EQ(chunksServed(streamed(wide), false), 1);
+  // Larger than one read: looked through first, as it can be opened again; opened once only, it is
+  // served as before.
+  EXPECT_EQ(chunksServed(streamed(large), false), 0);
+  EXPECT_EQ(chunksServed(FileText(std::make_unique<FileReader>(large), FileText::Reading::Streamed), false), 10);
 }
 
 TEST(FileReaders, MissingFilesAndFoldersFail) {

@@ -204,6 +204,52 @@ TEST(StreamedUtf8, ATermAcrossAChunkBorderIsNotFound) {
   EXPECT_EQ(positionsOf(u"ba"_s), (QList<std::pair<int, qsizetype>>{{1, 1}}));
 }
 
+// A file larger than one read is looked through for the term before it is served: one with no place
+// that may hold it is read once and serves nothing; one where the term turns up later, even across the
+// border of two reads, is read again and searched as without the look.
+TEST(StreamedUtf8, ALargeFileIsLookedThroughForTheTermBeforeItIsServed) {
+  const auto repeated = [](std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  const QString term = u"\u0434\u0430\u043D\u043D\u044B\u0435"_s;
+  const std::string word = term.toUtf8().toStdString();
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t opens;
+  } cases[] = {
+      {"Nowhere", "caf\xC3\xA9 " + ascii(3 * Block), 1},
+      {"InTheFirstRead", ascii(1000) + word + ascii(3 * Block), 1},
+      {"InALaterRead", "caf\xC3\xA9 " + ascii(2 * Block) + word + ascii(1000), 2},
+      // A hundred two-byte characters move the chunk borders off the borders of the reads.
+      {"AcrossTwoReads", repeated("\xC3\xA9", 100) + ascii(Block - 205) + word + ascii(Block), 2},
+  };
+  const Searcher searcher(term, true);
+  const FileText::MayHold mayHold{[&](std::string_view bytes) { return searcher.mayOccurIn(bytes); },
+                                  searcher.mostBytes()};
+  for (const auto& c : cases) {
+    const auto matches = [&](bool look) {
+      MemoryFile file({c.bytes});
+      QList<std::pair<int, qsizetype>> found;
+      int chunk = 0;
+      FileText(file.opener(), FileText::Reading::Streamed)
+          .forEachChunk(
+              [&](const ChunkView& view) {
+                searcher.forEachMatch(view, [&](qsizetype p) { found.append({chunk, p}); });
+                ++chunk;
+              },
+              [] {}, look ? mayHold : FileText::MayHold{});
+      return std::make_pair(found, file.opens());
+    };
+    const auto [looked, opens] = matches(true);
+    EXPECT_EQ(looked, matches(false).first) << c.name;
+    EXPECT_EQ(looked.isEmpty(), std::string_view(c.name) == "Nowhere") << c.name;
+    EXPECT_EQ(opens, c.opens) << c.name;
+  }
+}
+
 // A file changed between the checking and the decoding reading is decoded by the encoding the check
 // settled: its broken UTF-8 gives U+FFFD, as decoding marked UTF-8 whole does.
 TEST(StreamedUtf8, AFileChangedBetweenTheReadingsIsDecodedByTheSettledEncoding) {
