@@ -12,15 +12,24 @@ seed=${FERROWEND_BENCH_SEED:-1}
 
 usage() {
   cat <<USAGE
-Usage: bench/window.sh [--runs N] [--seed N] [--rebuild]
+Usage: bench/window.sh [--utf8] [--runs N] [--seed N] [--rebuild]
+  --utf8        only the UTF-8 pages
   --runs N      runs of each command (default 3; env FERROWEND_BENCH_RUNS); the median is kept
   --seed N      corpus seed (default 1; env FERROWEND_BENCH_SEED)
   --rebuild     build the release preset even when the programs exist
-Corpora: 20,000 pages of about 10 KB, and 1 GiB in 200 pages (as compare.sh makes them).
+Corpora: 20,000 pages of about 10 KB, 1 GiB in 200 pages, and 300 MiB of UTF-8 pages in 12,000 files (as
+compare.sh makes them). The window runs offscreen; with QT_QPA_PLATFORM=xcb and a DISPLAY (an Xvfb) it runs
+as a real window.
 USAGE
 }
 
+corpora=(200000K:20000: 1G:200: 300M:12000:utf8)
+bench_flag() {
+  [[ $1 == --utf8 ]] || return 1
+  corpora=(300M:12000:utf8)
+}
 bench_options runs seed -- "$@"
+platform=${QT_QPA_PLATFORM:-offscreen}
 
 bench_build "$rebuild" ferrowend-search ferrowend-corpus ferrowend-window-bench
 fw=$bench_bin/ferrowend-search
@@ -41,16 +50,19 @@ cli_ms() {
 
 printf '%-26s %-10s %10s %10s %8s %10s %12s %10s\n' corpus term "window ms" "cli ms" ratio "gap ms" rows "B/row"
 stops=()
-for corpus_options in 200000K:20000 1G:200; do
-  corpus=$(bench_corpus "${corpus_options%%:*}" "${corpus_options##*:}" "$seed")
+for corpus_options in "${corpora[@]}"; do
+  IFS=: read -r corpus_size corpus_files kind <<< "$corpus_options"
+  corpus=$(bench_corpus "$corpus_size" "$corpus_files" "$seed" "$kind")
   list=$(bench_list "$corpus")
   bench_warm "$corpus"
   name=$(basename "$corpus")
-  for term in zephyrquartz lorem '<td'; do
+  terms=(zephyrquartz lorem '<td')
+  [[ $kind == utf8 ]] && terms=(zephyrquartz lorem '<span' данные 検索)
+  for term in "${terms[@]}"; do
     walls=() clis=() gaps=() perrow=()
     rows=0
     for ((r = 0; r < runs; r++)); do
-      report=$(QT_QPA_PLATFORM=offscreen "$window" "$list" "$term")
+      report=$(QT_QPA_PLATFORM=$platform "$window" "$list" "$term")
       walls+=("$(figure wall <<< "$report")")
       gaps+=("$(figure 'longest gap' <<< "$report")")
       perrow+=("$(figure 'resident added per row' <<< "$report")")
@@ -65,8 +77,9 @@ for corpus_options in 200000K:20000 1G:200; do
       "$(awk -v w="$w" -v c="$c" 'BEGIN { print w / c }')" "$g" "$rows" "${b:--}"
   done
   # A press during the dense search, early and late: from the moment it was due to the run's end.
+  [[ $kind == utf8 ]] && continue
   for at in 100 300 600; do
-    report=$(QT_QPA_PLATFORM=offscreen "$window" "$list" '<td' --stop-after-ms "$at")
+    report=$(QT_QPA_PLATFORM=$platform "$window" "$list" '<td' --stop-after-ms "$at")
     waited=$(figure 'stop press due' <<< "$report")
     if [ -n "$waited" ]; then
       stops+=("$name, press due at $at ms: $waited ms")
@@ -77,8 +90,8 @@ for corpus_options in 200000K:20000 1G:200; do
 done
 echo
 echo "stop press to the run's end (\"<td\"):"
-printf '  %s\n' "${stops[@]}"
+((${#stops[@]})) && printf '  %s\n' "${stops[@]}"
 echo
-echo "window: QT_QPA_PLATFORM=offscreen build/release/bin/ferrowend-window-bench LIST TERM (the run only)"
+echo "window: QT_QPA_PLATFORM=$platform build/release/bin/ferrowend-window-bench LIST TERM (the run only)"
 echo "cli:    build/release/bin/ferrowend-search -j1 -t TERM --files-from LIST > /dev/zero (whole process)"
 echo "medians of $runs runs; load average $(bench_load); $(nproc) cores"
