@@ -56,8 +56,16 @@ struct SearchAhead::Shared {
   std::map<int, std::shared_ptr<Job>> jobs;  // by position: queued, running or finished
   std::size_t finishedBytes = 0;
   int running = 0;
-  int active = 0;   // workers alive and outside any open or read of a file
-  int inCalls = 0;  // workers inside one
+  // Changed around every open and read without the lock, which the workers would otherwise take several
+  // times a file; the run waits for them only once stopping, so they tell it only then.
+  std::atomic<int> active = 0;   // workers alive and outside any open or read of a file
+  std::atomic<int> inCalls = 0;  // workers inside one
+
+  void settle() {
+    if (!stopping) return;
+    const std::lock_guard guard(mutex);
+    settled.notify_all();
+  }
 
   bool canStart() const {
     return !queued.empty() && (queued.front()->wanted ||
@@ -135,10 +143,9 @@ struct SearchAhead::Shared {
         },
         [&] { return job->wanted.load(std::memory_order_relaxed); },
         [&](bool blocking) {
-          const std::lock_guard guard(mutex);
           active += blocking ? -1 : 1;
           inCalls += blocking ? 1 : -1;
-          settled.notify_all();
+          settle();
         },
         [&](AheadRows& rows, bool restarted) { handOut(*job, rows, restarted, handedOut); }};
     AheadResult result = SearchFileAhead(job->path, *job->query, open, searchers, limits, renderer);
@@ -153,8 +160,9 @@ struct SearchAhead::Shared {
       job->result = std::move(result);
       finishedBytes += job->result.rows.heldBytes();
     }
-    jobDone.notify_all();
-    workAvailable.notify_all();
+    // Only the run waits for a job, and only for the one it wants; a finished job frees room for another.
+    if (job->wanted) jobDone.notify_all();
+    if (canStart()) workAvailable.notify_one();
   }
 };
 
