@@ -222,16 +222,15 @@ void Utf8PositionMap::build() const {
   }
   const std::size_t blocksEnd = std::min(blocks.end, bytes_.size());
   before_.clear();
-  std::uint32_t units = 0;
-  for (std::size_t span = 0, at = 0; at < bytes_.size() || span == 0; at = spanStart(++span)) {
+  before_.reserve(bytes_.size() / 64 + 2);
+  before_.push_back(0);
+  auto units = static_cast<std::uint32_t>(Utf8UnitCount(bytes_.substr(0, std::min(firstBoundary_, bytes_.size()))));
+  // The blocks from the first boundary on, one span each; a block reaching past the counted bytes is counted.
+  auto block = static_cast<std::size_t>((static_cast<std::ptrdiff_t>(firstBoundary_) - blocks.firstBlock) / 64);
+  for (std::size_t at = firstBoundary_; at < bytes_.size(); at += 64, ++block) {
     before_.push_back(units);
-    const std::size_t next = spanStart(span + 1);
-    if (span > 0 && next <= blocksEnd) {
-      units += blocks.units[static_cast<std::size_t>((static_cast<std::ptrdiff_t>(at) - blocks.firstBlock) / 64)];
-    } else {
-      units += static_cast<std::uint32_t>(Utf8UnitCount(bytes_.substr(at, std::min(next, bytes_.size()) - at)));
-    }
-    if (at >= bytes_.size()) break;
+    units += at + 64 <= blocksEnd ? blocks.units[block]
+                                  : static_cast<std::uint32_t>(Utf8UnitCount(bytes_.substr(at, 64)));
   }
   built_.store(true, std::memory_order_release);
 }
