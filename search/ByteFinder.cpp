@@ -152,7 +152,7 @@ std::size_t ByteFinder::findBlocks(const std::uint8_t* text, std::size_t& at, st
 // does not take on its caller's instruction set.)
 template <int Variants>
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i anyOf256(const std::uint8_t* p,
-                                                                             const __m256i* wanted) {
+                                                                               const __m256i* wanted) {
   const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   __m256i hit = _mm256_cmpeq_epi8(a, wanted[0]);
   for (int k = 1; k < Variants; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(a, wanted[k]));
@@ -161,7 +161,8 @@ template <int Variants>
 
 // findBlocks with 32-byte vectors, where the processor has them.
 template <int Variants, bool TwoProbes>
-__attribute__((target("avx2"))) std::size_t ByteFinder::findBlocksAvx2(const std::uint8_t* text, std::size_t& at,
+__attribute__((target("avx2"))) std::size_t ByteFinder::findBlocksAvx2(const std::uint8_t* text,
+                                                                       std::size_t& at,
                                                                        std::size_t lastStart) const {
   __m256i rares[Variants];
   __m256i seconds[Variants];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/Utf8Units.h"
+#include "search/Utf8PositionMap.h"
 
 #include <QString>
 

@@ -265,7 +265,8 @@ bool FileText::mayHoldAny(const MayHold& mayHold, char* data, std::size_t& fille
   if (!more) return false;
   if (!reopen_) return true;
   // No match spans more than a chunk, which the buffer's room past a block holds.
-  const std::size_t kept = std::min({mayHold.reach > 0 ? mayHold.reach - 1 : 0, Utf8Chunker::MaxChunkBytes, filled});
+  const std::size_t kept =
+      std::min({mayHold.reach > 0 ? mayHold.reach - 1 : 0, Utf8Chunker::MaxChunkBytes, filled});
   while (more) {
     std::memmove(data, data + filled - kept, kept);
     const std::size_t got = file_->read(data + kept, StreamBlock);

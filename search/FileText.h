@@ -3,7 +3,7 @@
 #include "platform/ByteSource.h"
 #include "search/ChunkDecoder.h"
 #include "search/ChunkView.h"
-#include "search/Utf8Units.h"
+#include "search/Utf8PositionMap.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "search/ChunkDecoder.h"
 #include "search/ChunkView.h"
-#include "search/Utf8Units.h"
+#include "search/Utf8PositionMap.h"
 
 #include <memory>
 #include <string_view>

@@ -154,8 +154,8 @@ Utf8FoldedFinder::Utf8FoldedFinder(std::vector<Forms> characters) : characters_(
   std::size_t runFirst = 0, runBytes = 0, bestRunFirst = 0, bestRunLength = 0, bestRunBytes = 0;
   for (std::size_t k = 0; k < characters_.size(); ++k) {
     const Forms& forms = characters_[k];
-    const bool sameLength = std::all_of(forms.begin(), forms.end(),
-                                        [&](const std::string& f) { return f.size() == forms.front().size(); });
+    const bool sameLength = std::all_of(
+        forms.begin(), forms.end(), [&](const std::string& f) { return f.size() == forms.front().size(); });
     if (!sameLength) {
       runFirst = k + 1;
       runBytes = 0;

@@ -239,7 +239,8 @@ TEST(FileText, FileWhoseBytesCannotHoldTheTermIsNotServed) {
   // Larger than one read: looked through first, as it can be opened again; opened once only, it is
   // served as before.
   EXPECT_EQ(chunksServed(streamed(large), false), 0);
-  EXPECT_EQ(chunksServed(FileText(std::make_unique<FileReader>(large), FileText::Reading::Streamed), false), 10);
+  EXPECT_EQ(chunksServed(FileText(std::make_unique<FileReader>(large), FileText::Reading::Streamed), false),
+            10);
 }
 
 TEST(FileReaders, MissingFilesAndFoldersFail) {
