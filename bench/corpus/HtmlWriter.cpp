@@ -4,11 +4,11 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace ferrowend::bench {
 namespace {
 
-constexpr std::size_t FlushBytes = 1 << 20;
 constexpr std::size_t WrapColumn = 90;
 // Closing tags of a document, kept free so the document ends near its size.
 constexpr std::uint64_t TailBytes = 40;
@@ -32,39 +32,16 @@ double gap(Random& random, double mean) {
 }  // namespace
 
 HtmlWriter::HtmlWriter(std::uint64_t seed, Sink sink)
-    : random_(seed), sink_(std::move(sink)), words_(Vocabulary::instance()) {
-  buffer_.reserve(FlushBytes + 64 * 1024);
+    : MarkupWriter(seed, std::move(sink)), words_(Vocabulary::instance()) {
   nextRare_ = gap(random_, BytesPerMiB / PlantedTerms::rarePerMiB);
   nextRareOther_ = gap(random_, RareOtherGap);
   nextCommon_ = gap(random_, BytesPerMiB / PlantedTerms::commonPerMiB);
   nextCommonOther_ = gap(random_, CommonOtherGap);
 }
 
-void HtmlWriter::put(std::string_view text) { buffer_.append(text); }
-
-void HtmlWriter::flushIfFull() {
-  if (buffer_.size() < FlushBytes) return;
-  sink_(buffer_);
-  flushed_ += buffer_.size();
-  buffer_.clear();
-}
-
-void HtmlWriter::newline() {
+std::string_view HtmlWriter::lineEnd() {
   const bool crlf = lineEnds_ == LineEnds::CrLf || (lineEnds_ == LineEnds::Mixed && random_.chance(500));
-  put(crlf ? std::string_view("\r\n") : std::string_view("\n"));
-  column_ = 0;
-  flushIfFull();
-}
-
-void HtmlWriter::indent() {
-  buffer_.append(static_cast<std::size_t>(depth_) * 2, ' ');
-  column_ = static_cast<std::size_t>(depth_) * 2;
-}
-
-void HtmlWriter::line(std::string_view text) {
-  indent();
-  put(text);
-  newline();
+  return crlf ? std::string_view("\r\n") : std::string_view("\n");
 }
 
 void HtmlWriter::word(bool capital) {
@@ -305,13 +282,7 @@ void HtmlWriter::block(std::uint64_t end, int depth) {
     put(random_.pick(words_.classes));
     put('"');
     attributes();
-    put('>');
-    newline();
-    ++depth_;
-    const auto children = random_.between(1, 4);
-    for (std::uint64_t i = 0; i < children && written() < end; ++i) block(end, depth + 1);
-    --depth_;
-    line("</div>");
+    nest(end, depth, "</div>");
   }
 }
 
@@ -321,7 +292,10 @@ void HtmlWriter::head() {
   line("<head>");
   line("<meta charset=\"windows-1252\">");
   // A letter above 0x7F right away keeps every file from passing for UTF-8.
-  line("<title>\xDC" "bersicht \x96 Bericht " + std::to_string(random_.below(100000)) + "</title>");
+  line(
+      "<title>\xDC"
+      "bersicht \x96 Bericht " +
+      std::to_string(random_.below(100000)) + "</title>");
   line("<link rel=\"stylesheet\" href=\"style.css\">");
   line("</head>");
   line("<body>");
@@ -348,9 +322,7 @@ void HtmlWriter::writeDocument(std::uint64_t size) {
   line("</div>");
   line("</body>");
   line("</html>");
-  sink_(buffer_);
-  flushed_ += buffer_.size();
-  buffer_.clear();
+  flush();
 }
 
 }  // namespace ferrowend::bench

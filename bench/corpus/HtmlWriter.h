@@ -1,11 +1,9 @@
 #pragma once
 
-#include "Random.h"
+#include "MarkupWriter.h"
 #include "Vocabulary.h"
 
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
 
 namespace ferrowend::bench {
@@ -13,9 +11,9 @@ namespace ferrowend::bench {
 // Writes HTML-like documents in Windows-1252: nested blocks, tables dense with cells, prose, attributes,
 // CR LF, LF or mixed line ends. The planted terms follow schedules over all bytes written by this
 // writer, so many small documents carry the same rates as one large one.
-class HtmlWriter {
+class HtmlWriter final : private MarkupWriter {
  public:
-  using Sink = std::function<void(std::string_view)>;
+  using MarkupWriter::Sink;
 
   HtmlWriter(std::uint64_t seed, Sink sink);
 
@@ -26,13 +24,7 @@ class HtmlWriter {
   enum class LineEnds { CrLf, Lf, Mixed };
 
   void pickLineEnds();
-  std::uint64_t written() const { return flushed_ + buffer_.size(); }
-  void put(std::string_view text);
-  void put(char c) { buffer_.push_back(c); }
-  void flushIfFull();
-  void newline();
-  void indent();
-  void line(std::string_view text);
+  std::string_view lineEnd() override;
 
   void word(bool capital);
   void sentence();
@@ -42,17 +34,11 @@ class HtmlWriter {
   void paragraph();
   void list();
   void heading();
-  void block(std::uint64_t end, int depth);
+  void block(std::uint64_t end, int depth) override;
   void head();
 
-  Random random_;
-  Sink sink_;
   const Vocabulary& words_;
-  std::string buffer_;
-  std::uint64_t flushed_ = 0;
   LineEnds lineEnds_ = LineEnds::CrLf;
-  int depth_ = 0;
-  std::size_t column_ = 0;  // bytes since the prose line began, for wrapping
 
   // Exact-case "<td" written so far; tables are chosen while this lags its target rate.
   double tags_ = 0;

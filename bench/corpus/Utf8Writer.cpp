@@ -4,11 +4,11 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace ferrowend::bench {
 namespace {
 
-constexpr std::size_t FlushBytes = 1 << 20;
 // The footer and closing tags of a document, kept free so the document ends near its size.
 constexpr std::uint64_t TailBytes = 200;
 // The other spellings come on top of the exact rates: about 1/4 more rare terms and cased words, 1/8
@@ -36,8 +36,7 @@ double gap(Random& random, double mean) {
 }  // namespace
 
 Utf8Writer::Utf8Writer(std::uint64_t seed, Sink sink)
-    : random_(seed ^ 0x07F8C0DEULL), sink_(std::move(sink)), words_(Utf8Vocabulary::instance()) {
-  buffer_.reserve(FlushBytes + 64 * 1024);
+    : MarkupWriter(seed ^ 0x07F8C0DEULL, std::move(sink)), words_(Utf8Vocabulary::instance()) {
   nextRare_ = gap(random_, BytesPerMiB / Utf8PlantedTerms::rarePerMiB);
   nextRareOther_ = gap(random_, RareOtherGap);
   nextCommon_ = gap(random_, BytesPerMiB / Utf8PlantedTerms::commonPerMiB);
@@ -48,24 +47,8 @@ Utf8Writer::Utf8Writer(std::uint64_t seed, Sink sink)
   nextTagOther_ = gap(random_, TagOtherGap);
 }
 
-void Utf8Writer::newline() {
-  put(crlf_ ? std::string_view("\r\n") : std::string_view("\n"));
-  column_ = 0;
-  if (buffer_.size() < FlushBytes) return;
-  sink_(buffer_);
-  flushed_ += buffer_.size();
-  buffer_.clear();
-}
-
-void Utf8Writer::indent() {
-  buffer_.append(static_cast<std::size_t>(depth_) * 2, ' ');
-  column_ = static_cast<std::size_t>(depth_) * 2;
-}
-
-void Utf8Writer::line(std::string_view text) {
-  indent();
-  put(text);
-  newline();
+std::string_view Utf8Writer::lineEnd() {
+  return crlf_ ? std::string_view("\r\n") : std::string_view("\n");
 }
 
 std::string_view Utf8Writer::plantedOrNull() {
@@ -331,13 +314,7 @@ void Utf8Writer::block(std::uint64_t end, int depth) {
     indent();
     put("<section");
     attributes();
-    put('>');
-    newline();
-    ++depth_;
-    const auto children = random_.between(1, 4);
-    for (std::uint64_t i = 0; i < children && written() < end; ++i) block(end, depth + 1);
-    --depth_;
-    line("</section>");
+    nest(end, depth, "</section>");
   }
 }
 
@@ -416,9 +393,7 @@ void Utf8Writer::writeDocument(std::uint64_t size) {
   while (written() + TailBytes < end) block(end - TailBytes, 1);
   depth_ = 0;
   footer();
-  sink_(buffer_);
-  flushed_ += buffer_.size();
-  buffer_.clear();
+  flush();
 }
 
 }  // namespace ferrowend::bench

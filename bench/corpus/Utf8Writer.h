@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Random.h"
+#include "MarkupWriter.h"
 #include "Utf8Vocabulary.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +13,9 @@ namespace ferrowend::bench {
 // links, spans) around text in several scripts, LF line ends in 9 documents of 10 and CR LF in the rest,
 // prose unwrapped in 2 of 5. The planted terms follow schedules over all bytes written by this writer, so
 // many small documents carry the same rates as a few large ones.
-class Utf8Writer {
+class Utf8Writer final : private MarkupWriter {
  public:
-  using Sink = std::function<void(std::string_view)>;
+  using MarkupWriter::Sink;
 
   Utf8Writer(std::uint64_t seed, Sink sink);
 
@@ -26,12 +25,7 @@ class Utf8Writer {
  private:
   enum class Script { Latin, Accented, Cyrillic, Greek, Cjk };
 
-  std::uint64_t written() const { return flushed_ + buffer_.size(); }
-  void put(std::string_view text) { buffer_.append(text); }
-  void put(char c) { buffer_.push_back(c); }
-  void newline();
-  void indent();
-  void line(std::string_view text);
+  std::string_view lineEnd() override;
 
   std::string_view plantedOrNull();
   std::string_view plainWord(Script script);
@@ -47,21 +41,15 @@ class Utf8Writer {
   void list(Script script);
   void card(Script script);
   void table(Script script);
-  void block(std::uint64_t end, int depth);
+  void block(std::uint64_t end, int depth) override;
   void head();
   void navigation();
   void footer();
 
-  Random random_;
-  Sink sink_;
   const Utf8Vocabulary& words_;
-  std::string buffer_;
-  std::uint64_t flushed_ = 0;
   bool crlf_ = false;
   std::size_t wrapColumn_ = 0;  // 0: prose is not wrapped
   Script main_ = Script::Latin;
-  int depth_ = 0;
-  std::size_t column_ = 0;
 
   // Exact-case "<span" written so far; words are wrapped in spans while this lags its target rate.
   double spans_ = 0;
