@@ -15,6 +15,7 @@
 
 #include <QCursor>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -128,6 +129,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   // Between frames the bar keeps the run's latest value here; the timer shows it when the frame is due.
   int heldProgress_ = 0;
   QTimer progressFrame_;
+  QElapsedTimer sinceServed_;
 };
 
 }  // namespace ferrowend

@@ -33,7 +33,10 @@ void Form1::setProgressText(const QString& text) {
   ui_.ProgressBar1->setFormat(format.replace(u'%', QStringLiteral("%%")));
 }
 
+// The run sets its pointer for every file; asking the window system for the cursor it already shows
+// cost more than searching a small page.
 void Form1::setPointer(Pointer pointer) {
+  if (pointer == pointer_) return;
   pointer_ = pointer;
   switch (pointer) {
     case Pointer::Default:
@@ -48,8 +51,12 @@ void Form1::setPointer(Pointer pointer) {
   }
 }
 
+// Asked for between every two files: the window is served every few ms, often enough that a press is
+// taken at once, and seldom enough that a run of small pages does not spend its time polling for events.
 void Form1::processPendingEvents() {
+  if (sinceServed_.isValid() && sinceServed_.elapsed() < services_.runServeMs) return;
   QCoreApplication::processEvents();
+  sinceServed_.start();
 }
 
 void Form1::serveWhileWaiting() {

@@ -39,6 +39,8 @@ struct Form1Services {
   qsizetype sheetRowLimit = 0;  // rows a sheet holds; 0: a real sheet's
   // A run paints, and inserts the rows of the files it has finished, at most once in this many ms.
   int runFrameMs = 16;
+  // A run serves the window between two files at most once in this many ms; 0: between every two.
+  int runServeMs = 2;
 };
 
 }  // namespace ferrowend

@@ -24,21 +24,24 @@ struct FakeForm1Services {
   RecordingEditor editor;
   QString applicationTitle;
 
+  // A run serves the window between every two files, so that a test acts at the yield it names.
   Form1Services services(const QString& programFolder = QString()) {
-    return {settings,
-            messages,
-            errors,
-            prompts,
-            dialog,
-            *fileSystemInUse,
-            folderPicker,
-            launcher,
-            random,
-            programFolder,
-            [this](const QString& title) { applicationTitle = title; },
-            clipboard,
-            spreadsheet,
-            editor};
+    Form1Services s{settings,
+                    messages,
+                    errors,
+                    prompts,
+                    dialog,
+                    *fileSystemInUse,
+                    folderPicker,
+                    launcher,
+                    random,
+                    programFolder,
+                    [this](const QString& title) { applicationTitle = title; },
+                    clipboard,
+                    spreadsheet,
+                    editor};
+    s.runServeMs = 0;
+    return s;
   }
 };
 
