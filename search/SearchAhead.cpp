@@ -72,6 +72,12 @@ struct SearchAhead::Shared {
                                finishedBytes + (static_cast<std::size_t>(running) + 1) * share <= budget);
   }
 
+  // Whether a sleeping worker is worth waking: the job the run waits for is first in line, or enough jobs
+  // wait to be worth a switch of threads. Woken for every file queued, workers running ahead of the run
+  // spent more time waking than searching pages of a few KB.
+  static constexpr std::size_t WakeBatch = 8;
+  bool worthWaking() const { return canStart() && (queued.front()->wanted || queued.size() >= WakeBatch); }
+
   void forget(const std::shared_ptr<Job>& job) {
     job->dropped = true;
     foundTaken.notify_all();
@@ -162,7 +168,7 @@ struct SearchAhead::Shared {
     }
     // Only the run waits for a job, and only for the one it wants; a finished job frees room for another.
     if (job->wanted) jobDone.notify_all();
-    if (canStart()) workAvailable.notify_one();
+    if (worthWaking()) workAvailable.notify_one();
   }
 };
 
@@ -213,6 +219,7 @@ void SearchAhead::queue(int position, const QString& path, std::shared_ptr<const
       at->second = job;
     }
     shared_->queued.push_back(job);
+    if (!shared_->worthWaking()) return;
   }
   shared_->workAvailable.notify_one();
 }
@@ -243,6 +250,7 @@ bool SearchAhead::want(int position, const QString& path, const AheadQuery& quer
       }
       shared_->queueWanted(position, path, std::make_shared<const AheadQuery>(query));
     }
+    if (!shared_->worthWaking()) return same;
   }
   shared_->workAvailable.notify_all();
   return same;
@@ -270,8 +278,9 @@ SearchAhead::Waited SearchAhead::waitFor(int position, std::chrono::milliseconds
   }
   shared_->finishedBytes -= job->result.rows.heldBytes();
   shared_->jobs.erase(position);
+  const bool wake = shared_->worthWaking();
   lock.unlock();
-  shared_->workAvailable.notify_all();
+  if (wake) shared_->workAvailable.notify_all();
   waited.result = std::move(job->result);
   return waited;
 }
