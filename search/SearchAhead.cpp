@@ -55,6 +55,7 @@ struct SearchAhead::Shared {
   std::deque<std::shared_ptr<Job>> queued;
   std::map<int, std::shared_ptr<Job>> jobs;  // by position: queued, running or finished
   std::size_t finishedBytes = 0;
+  int turn = 0;  // the position the run wants last
   int running = 0;
   // Changed around every open and read without the lock, which the workers would otherwise take several
   // times a file; the run waits for them only once stopping, so they tell it only then.
@@ -72,11 +73,14 @@ struct SearchAhead::Shared {
                                finishedBytes + (static_cast<std::size_t>(running) + 1) * share <= budget);
   }
 
-  // Whether a sleeping worker is worth waking: the job the run waits for is first in line, or enough jobs
-  // wait to be worth a switch of threads. Woken for every file queued, workers running ahead of the run
-  // spent more time waking than searching pages of a few KB.
-  static constexpr std::size_t WakeBatch = 8;
-  bool worthWaking() const { return canStart() && (queued.front()->wanted || queued.size() >= WakeBatch); }
+  // Whether a sleeping worker is worth waking: the first job in line is the one the run waits for or one
+  // of the next few it will, or enough jobs wait to be worth a switch of threads. Woken for every file
+  // queued, workers far ahead of the run spent more time waking than searching pages of a few KB.
+  static constexpr int WakeBatch = 8;
+  bool worthWaking() const {
+    return canStart() && (queued.front()->wanted || queued.front()->position - turn <= WakeBatch ||
+                          queued.size() >= static_cast<std::size_t>(WakeBatch));
+  }
 
   void forget(const std::shared_ptr<Job>& job) {
     job->dropped = true;
@@ -229,6 +233,7 @@ bool SearchAhead::want(int position, const QString& path, const AheadQuery& quer
   {
     const std::lock_guard lock(shared_->mutex);
     auto& jobs = shared_->jobs;
+    shared_->turn = position;
     shared_->forget(jobs.begin(), jobs.lower_bound(position));
     const auto found = jobs.find(position);
     same = found != jobs.end() && found->second->path == path && *found->second->query == query;
