@@ -8,6 +8,7 @@
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/DropOnFileList.h"
 #include "filelist/FileListRemoval.h"
+#include "filelist/FolderScan.h"
 #include "help/HelpMessage.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Failure.h"
@@ -30,6 +31,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
   ui_.ListView1->setHeaderNote([this] { return FileListNote(fileList_.count()); });
   ui_.ListView2->setHeaderNote([this] { return ResultsNote(results_.size(), results_.fileCount()); });
   ui_.Text1->setFocus();
+  serveBetweenFiles_ = ServeAtMostEvery(std::chrono::milliseconds(services_.runServeMs),
+                                        [] { QCoreApplication::processEvents(); });
 }
 
 void Form1::wireControls() {

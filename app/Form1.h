@@ -15,9 +15,10 @@
 
 #include <QCursor>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace ferrowend {
 
@@ -129,7 +130,8 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   // Between frames the bar keeps the run's latest value here; the timer shows it when the frame is due.
   int heldProgress_ = 0;
   QTimer progressFrame_;
-  QElapsedTimer sinceServed_;
+  // Serves the window between two files of a run (see processPendingEvents).
+  std::function<void()> serveBetweenFiles_;
 };
 
 }  // namespace ferrowend

@@ -54,9 +54,7 @@ void Form1::setPointer(Pointer pointer) {
 // Asked for between every two files: the window is served every few ms, often enough that a press is
 // taken at once, and seldom enough that a run of small pages does not spend its time polling for events.
 void Form1::processPendingEvents() {
-  if (sinceServed_.isValid() && sinceServed_.elapsed() < services_.runServeMs) return;
-  QCoreApplication::processEvents();
-  sinceServed_.start();
+  serveBetweenFiles_();
 }
 
 void Form1::serveWhileWaiting() {
