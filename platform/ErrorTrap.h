@@ -6,9 +6,15 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace ferrowend {
+
+// A procedure's line labels, one enumeration per procedure, named for what their statements do and valued
+// as the procedure's reports number them.
+template <class Label>
+concept TrapLabel = std::is_enum_v<Label>;
 
 // The trap of one run of a trapped procedure. Each numbered statement runs through line() or test(); a
 // failure in it is reported with the statement's number and the procedure goes on with its next
@@ -25,6 +31,15 @@ class ErrorTrap {
     endingAction_ = std::move(action);
   }
   bool ended() const { return ended_; }
+
+  template <TrapLabel Label, class Statement>
+  void line(Label label, Statement&& statement) {
+    line(static_cast<int>(label), std::forward<Statement>(statement));
+  }
+  template <TrapLabel Label, class Test>
+  bool test(Label label, Test&& condition) {
+    return test(static_cast<int>(label), std::forward<Test>(condition));
+  }
 
   template <class Statement>
   void line(int number, Statement&& statement) {
