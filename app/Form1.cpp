@@ -31,14 +31,9 @@ Form1::Form1(Form1Services services, QWidget* parent)
   ui_.ListView1->setHeaderNote([this] { return FileListNote(fileList_.count()); });
   ui_.ListView2->setHeaderNote([this] { return ResultsNote(results_.size(), results_.fileCount()); });
   ui_.Text1->setFocus();
-  serveBetweenFiles_ = ServeAtMostEvery(std::chrono::milliseconds(services_.runServeMs),
-                                        [] { QCoreApplication::processEvents(); });
 }
 
 void Form1::wireControls() {
-  progressFrame_.setSingleShot(true);
-  progressFrame_.setTimerType(Qt::PreciseTimer);
-  connect(&progressFrame_, &QTimer::timeout, this, [this] { showHeldProgress(); });
   connect(ui_.button(1), &QPushButton::clicked, this, [this] { PushButton1_Click(); });
   connect(ui_.button(2), &QPushButton::clicked, this, [this] { PushButton2_Click(); });
   connect(ui_.button(5), &QPushButton::clicked, this, [this] { PushButton5_Click(); });
@@ -61,7 +56,7 @@ void Form1::wireControls() {
   // Keyboard: Enter in the term box presses "Start Searching"; Escape presses it only as "Stop Searching".
   connect(ui_.Text1, &QLineEdit::returnPressed, ui_.button(7), &QPushButton::click);
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-    if (startCaption() == QString::fromUtf16(StopSearchingCaption)) ui_.button(7)->click();
+    if (searchControls_.startCaption() == QString::fromUtf16(StopSearchingCaption)) ui_.button(7)->click();
   });
 
   setMouseTracking(true);
@@ -188,9 +183,27 @@ void Form1::PushButton7_Click() {
     // The run yields before every file; painting each of thousands of small files would be most of its
     // time. Each frame shows every row committed so far.
     const PaintPacer pacer(*this, services_.runFrameMs, [this] { resultRows_.flush(); });
-    searchRun_.press();
+    startStop_.PushButton7_Click();
   }
   resultRows_.finishRun();
+}
+
+// The run sets its pointer for every file; asking the window system for the cursor it already shows
+// cost more than searching a small page.
+void Form1::setPointer(Pointer pointer) {
+  if (pointer == pointer_) return;
+  pointer_ = pointer;
+  switch (pointer) {
+    case Pointer::Default:
+      unsetCursor();
+      break;
+    case Pointer::Busy:
+      setCursor(Qt::WaitCursor);
+      break;
+    case Pointer::Hand:
+      setCursor(handPointer_);
+      break;
+  }
 }
 
 void Form1::PushButton9_Click() {

@@ -2,6 +2,8 @@
 
 #include "app/Form1Controls.h"
 #include "app/Form1Services.h"
+#include "app/StartStopProcedure.h"
+#include "app/WindowSearchControls.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FileListReorder.h"
 #include "filelist/FolderScan.h"
@@ -9,13 +11,10 @@
 #include "samples/SampleFiles.h"
 #include "search/ResultsTableModel.h"
 #include "search/ResultsTableRows.h"
-#include "search/SearchPort.h"
-#include "search/SearchRun.h"
 #include "search/TermSetButtons.h"
 
 #include <QCursor>
 #include <QDropEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -24,7 +23,7 @@ namespace ferrowend {
 
 // The main window. It owns the controls and wires each event to one handler; the handlers call the
 // subsystems, which talk back through the ports the window implements.
-class Form1 : public QWidget, private SearchPort, private TermSetList {
+class Form1 : public QWidget, private TermSetList {
  public:
   static constexpr int ClientWidthTwips = 15960;
   static constexpr int ClientHeightTwips = 6000;
@@ -91,23 +90,7 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   FolderScanServices folderScanServices();
   SampleServices sampleServices();
 
-  // The search run's port.
-  QString startCaption() const override;
-  void setStartCaption(const QString& caption) override;
-  void setProgressValue(double percent) override;
-  void setProgressText(const QString& text) override;
-  void showHeldProgress();
-  void setPointer(Pointer pointer) override;
-  void processPendingEvents() override;
-  void serveWhileWaiting() override;
-  void showMessage(const QString& text) override;
-  void showErrorReport(const ErrorReport& report) override;
-  int fileCount() const override { return fileList_.count(); }
-  QString fileEntry(int position) const override { return fileList_.entry(position); }
-  QString termText() const override;
-  int setCount() const override;
-  QString setEntry(int index) const override;
-  bool optionValue(SearchOption option) const override;
+  void setPointer(Pointer pointer);
 
   // The set list's port: the drop-down.
   int count() const override { return ui_.Combo1->count(); }
@@ -122,16 +105,14 @@ class Form1 : public QWidget, private SearchPort, private TermSetList {
   FileListModel fileList_;
   ResultsTableModel results_;
   ResultsTableRows resultRows_{results_, services_.runFrameMs};
-  SearchRun searchRun_{*this, resultRows_, SearchThreads::everyCore()};
+  WindowSearchControls searchControls_{{ui_, fileList_, resultRows_, services_.messages, services_.errors,
+                                        [this](Pointer pointer) { setPointer(pointer); },
+                                        services_.runServeMs}};
+  StartStopProcedure startStop_{searchControls_, resultRows_, SearchThreads::everyCore()};
   FileListReorder reorder_{fileList_};
   Pointer pointer_ = Pointer::Default;
   int yieldingWork_ = 0;  // handlers running that serve the window as they go
   QCursor handPointer_{Qt::PointingHandCursor};
-  // Between frames the bar keeps the run's latest value here; the timer shows it when the frame is due.
-  int heldProgress_ = 0;
-  QTimer progressFrame_;
-  // Serves the window between two files of a run (see processPendingEvents).
-  std::function<void()> serveBetweenFiles_;
 };
 
 }  // namespace ferrowend

@@ -4,12 +4,11 @@
 #include "cli/LeftOutName.h"
 #include "cli/ReadableFolder.h"
 #include "cli/ResultsTextWriter.h"
-#include "cli/TerminalPort.h"
+#include "cli/SearchFiles.h"
 #include "filelist/FolderScan.h"
 #include "platform/Failure.h"
 #include "platform/OutputFile.h"
 #include "platform/PosixFileSystem.h"
-#include "search/SearchRun.h"
 #include "search/TermListFile.h"
 
 #include <QFile>
@@ -120,17 +119,17 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
     return ExitTrouble;
   }
 
-  TerminalPort::Search search;
-  search.ignoreCase = options.ignoreCase;
-  search.setMode = !options.term;
-  search.term = options.term.value_or(QString());
+  SearchQuery query;
+  query.ignoreCase = options.ignoreCase;
+  query.setMode = !options.term;
+  if (options.term) query.terms = {*options.term};
   bool inputFailed = false;
-  search.files = expandFolders(options, streams.messages, inputFailed);
+  QStringList files = expandFolders(options, streams.messages, inputFailed);
 
   ListMessages listMessages(streams.messages);
   for (const QString& listFile : options.listFiles) {
     try {
-      LoadListFile(search.terms, listFile, listMessages);
+      LoadListFile(query.terms, listFile, listMessages);
     } catch (const Failure& failure) {
       printError(streams.messages, listFile + u": " + failure.description());
       inputFailed = true;
@@ -139,20 +138,20 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
   QStringList pathLists;
   for (const QString& listName : options.filesFrom) {
     if (listName == u"-" && streams.filesFromInput) {
-      search.files += readPathList(*streams.filesFromInput, listName, streams.messages, inputFailed);
+      files += readPathList(*streams.filesFromInput, listName, streams.messages, inputFailed);
     } else {
       QFile list(listName);
       if (!list.open(QIODevice::ReadOnly)) {
         printError(streams.messages, listName + u": " + list.errorString());
         return ExitTrouble;
       }
-      search.files += readPathList(list, listName, streams.messages, inputFailed);
+      files += readPathList(list, listName, streams.messages, inputFailed);
       pathLists.append(listName);
     }
   }
 
   // Checked before any row is written: the rows would replace, or grow while it is read, a file searched.
-  const QStringList inputs = search.files + options.listFiles + pathLists;
+  const QStringList inputs = files + options.listFiles + pathLists;
   auto* rowsFile = qobject_cast<QFile*>(&streams.rows);
   const std::optional<QString> sameAsOutput = options.output ? InputThatIsOutput(*options.output, inputs)
                                               : rowsFile     ? InputThatIsOutput(rowsFile->handle(), inputs)
@@ -173,10 +172,10 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
   QIODevice& rows = outputFile ? outputFile->device() : streams.rows;
 
   ResultsTextWriter writer(rows);
-  TerminalPort port(std::move(search), writer, streams.messages, streams.messagesOnTerminal);
   SearchThreads threads = SearchThreads::everyCore();
   if (options.threads) threads.count = *options.threads;
-  SearchRun(port, writer, threads).press();
+  const bool searchedCleanly =
+      SearchFiles(files, query, writer, streams.messages, streams.messagesOnTerminal, threads);
 
   const QString outputName = options.output.value_or(QStringLiteral("standard output"));
   bool outputFailed = !writer.flush();
@@ -191,7 +190,7 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
     }
   }
 
-  if (outputFailed || inputFailed || listMessages.failed || port.sawProblem()) return ExitTrouble;
+  if (outputFailed || inputFailed || listMessages.failed || !searchedCleanly) return ExitTrouble;
   return writer.wroteRows() ? ExitFound : ExitNothingFound;
 }
 

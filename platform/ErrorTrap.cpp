@@ -7,7 +7,6 @@
 namespace ferrowend {
 
 void ErrorTrap::reportCurrentFailure(int number) {
-  QString description;
   try {
     throw;
   } catch (const Failure& failure) {
@@ -16,13 +15,9 @@ void ErrorTrap::reportCurrentFailure(int number) {
       if (endingAction_) endingAction_();
       return;
     }
-    description = failure.description();
-  } catch (const std::exception& error) {
-    description = QString::fromLocal8Bit(error.what());
   } catch (...) {
-    description = QStringLiteral("Unknown error");
   }
-  reporter_.showErrorReport({description, location_, number});
+  reporter_.showErrorReport({DescribeFailure(std::current_exception()), location_, number});
 }
 
 }  // namespace ferrowend

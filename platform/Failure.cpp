@@ -15,4 +15,16 @@ Failure Failure::fromErrno(int error) {
   return Failure(QString::fromLocal8Bit(std::strerror(error)), number);
 }
 
+QString DescribeFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Failure& known) {
+    return known.description();
+  } catch (const std::exception& error) {
+    return QString::fromLocal8Bit(error.what());
+  } catch (...) {
+    return QStringLiteral("Unknown error");
+  }
+}
+
 }  // namespace ferrowend

@@ -27,6 +27,10 @@ class Failure : public std::exception {
   std::string utf8_;
 };
 
+// The words a report gives for a failure: a Failure's description, another exception's what(), or
+// "Unknown error".
+QString DescribeFailure(const std::exception_ptr& failure);
+
 inline constexpr int PermissionDeniedNumber = 70;
 inline constexpr int PathNotFoundNumber = 76;
 

@@ -69,7 +69,7 @@ class WatchedSource : public ByteSource {
 
 }  // namespace
 
-AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const FileOpener& open,
+AheadResult SearchFileAhead(const QString& path, const SearchQuery& query, const FileOpener& open,
                             SearcherCache& searchers, const AheadLimits& limits,
                             const std::shared_ptr<const RowRenderer>& renderer) {
   AheadResult result;
@@ -126,10 +126,15 @@ AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const 
       result.slotEnds.push_back(result.rows.size());
       if (result.readFailure) break;
     }
-  } catch (...) {
-    // Stopped, over its memory, or anything else: searched again when the run waits for it.
+  } catch (const GiveUp&) {
+    // Stopped, dropped or over its memory: searched again when the run waits for it.
     result = AheadResult();
     result.gaveUp = true;
+  } catch (...) {
+    // A fault of the search itself, not of the reading: the file fails at its turn with it, as if its
+    // reading had failed there, so that it is reported instead of searched again and again.
+    result.readFailure = std::current_exception();
+    result.slotEnds.push_back(result.rows.size());
   }
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include "search/AheadRows.h"
 #include "search/FileReading.h"
+#include "search/SearchQuery.h"
 #include "search/SearcherCache.h"
 
 #include <QString>
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace ferrowend {
-
-// What files ahead are searched for: the mode, the case option and the term or the set's entries, as
-// the run read them for an earlier file.
-struct AheadQuery {
-  bool setMode = false;
-  bool ignoreCase = false;
-  QStringList terms;  // the single term, or the set's entries in list order
-  bool operator==(const AheadQuery&) const = default;
-};
 
 // One file searched ahead, term by term as the run would search it (slot 0 the single term, slot k the
 // set's entry k), or given up, to be searched again once the run waits for it.
@@ -52,7 +44,7 @@ struct AheadLimits {
 // Reads and searches one file, off the run's thread, the way the run does: one term streamed, a set's
 // entries over the text read whole. Failures of the reading carry the file's name as the run reports them.
 // Given the sink's renderer, the rows are kept as its bytes.
-AheadResult SearchFileAhead(const QString& path, const AheadQuery& query, const FileOpener& open,
+AheadResult SearchFileAhead(const QString& path, const SearchQuery& query, const FileOpener& open,
                             SearcherCache& searchers, const AheadLimits& limits,
                             const std::shared_ptr<const RowRenderer>& renderer = nullptr);
 

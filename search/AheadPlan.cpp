@@ -1,6 +1,7 @@
 #include "search/AheadPlan.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace ferrowend {
 namespace {
@@ -11,22 +12,23 @@ constexpr int Depth = 64;
 
 }  // namespace
 
-void AheadPlan::atTurn(SearchPort& port, int position, int count, bool jobFound,
-                       const std::optional<AheadQuery>& observed) {
+void AheadPlan::atTurn(const FileEntries& list, int position, int count, bool jobFound,
+                       const std::optional<SearchQuery>& observed) {
   const bool queryChanged = observed && (!query_ || *query_ != *observed);
   if (!jobFound || queryChanged) {
     ahead_.dropAfter(position);
     next_ = position + 1;
   }
-  if (queryChanged) query_ = std::make_shared<const AheadQuery>(*observed);
+  if (queryChanged) query_ = std::make_shared<const SearchQuery>(*observed);
   if (!query_) return;
-  // Extra reads of the list, outside the designed statements: one that fails only ends the queueing.
+  // Extra reads of the list, outside the front end's own statements: one that fails only ends the
+  // queueing, and the front end meets the same failure, and reports it, when it reads that entry itself.
   try {
-    const int last = std::min({count, port.fileCount(), position + Depth});
+    const int last = std::min({count, list.fileCount(), position + Depth});
     for (next_ = std::max(next_, position + 1); next_ <= last; ++next_) {
-      ahead_.queue(next_, port.fileEntry(next_), query_);
+      ahead_.queue(next_, list.fileEntry(next_), query_);
     }
-  } catch (...) {
+  } catch (const std::exception&) {
   }
 }
 

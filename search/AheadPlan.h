@@ -1,7 +1,7 @@
 #pragma once
 
 #include "search/SearchAhead.h"
-#include "search/SearchPort.h"
+#include "search/SearchHost.h"
 
 #include <memory>
 #include <optional>
@@ -19,12 +19,12 @@ class AheadPlan {
   SearchAhead& ahead() { return ahead_; }
   // `observed`: the mode, case and terms read for the file at `position`, when the run read them all.
   // Called before the run waits for the file, so that the files after it are searched meanwhile.
-  void atTurn(SearchPort& port, int position, int count, bool jobFound,
-              const std::optional<AheadQuery>& observed);
+  void atTurn(const FileEntries& list, int position, int count, bool jobFound,
+              const std::optional<SearchQuery>& observed);
 
  private:
   SearchAhead ahead_;
-  std::shared_ptr<const AheadQuery> query_;
+  std::shared_ptr<const SearchQuery> query_;
   int next_ = 0;  // the first position not queued yet
 };
 

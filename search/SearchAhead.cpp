@@ -20,7 +20,7 @@ struct SearchAhead::Job {
 
   int position;
   QString path;
-  std::shared_ptr<const AheadQuery> query;
+  std::shared_ptr<const SearchQuery> query;
   State state = State::Queued;
   // Set when the run no longer wants the job; a running job gives up at its next chunk.
   std::atomic<bool> dropped = false;
@@ -105,7 +105,7 @@ struct SearchAhead::Shared {
   }
 
   // A job for the run's turn, first in line.
-  void queueWanted(int position, const QString& path, std::shared_ptr<const AheadQuery> query) {
+  void queueWanted(int position, const QString& path, std::shared_ptr<const SearchQuery> query) {
     auto job = std::make_shared<Job>();
     job->position = position;
     job->path = path;
@@ -210,7 +210,7 @@ SearchAhead::~SearchAhead() {
   for (std::thread& worker : workers_) anyInCall ? worker.detach() : worker.join();
 }
 
-void SearchAhead::queue(int position, const QString& path, std::shared_ptr<const AheadQuery> query) {
+void SearchAhead::queue(int position, const QString& path, std::shared_ptr<const SearchQuery> query) {
   auto job = std::make_shared<Job>();
   job->position = position;
   job->path = path;
@@ -228,7 +228,7 @@ void SearchAhead::queue(int position, const QString& path, std::shared_ptr<const
   shared_->workAvailable.notify_one();
 }
 
-bool SearchAhead::want(int position, const QString& path, const AheadQuery& query) {
+bool SearchAhead::want(int position, const QString& path, const SearchQuery& query) {
   bool same = false;
   {
     const std::lock_guard lock(shared_->mutex);
@@ -253,7 +253,7 @@ bool SearchAhead::want(int position, const QString& path, const AheadQuery& quer
       } else {
         shared_->forget(jobs.begin(), jobs.end());
       }
-      shared_->queueWanted(position, path, std::make_shared<const AheadQuery>(query));
+      shared_->queueWanted(position, path, std::make_shared<const SearchQuery>(query));
     }
     if (!shared_->worthWaking()) return same;
   }

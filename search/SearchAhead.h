@@ -30,12 +30,12 @@ class SearchAhead {
   SearchAhead(const SearchAhead&) = delete;
   SearchAhead& operator=(const SearchAhead&) = delete;
 
-  void queue(int position, const QString& path, std::shared_ptr<const AheadQuery> query);
+  void queue(int position, const QString& path, std::shared_ptr<const SearchQuery> query);
 
   // The run's turn at `position`: the file is searched for `query` first of all. Returns whether the job
   // queued ahead was that very search; otherwise every job ahead is dropped. Jobs of earlier positions
   // are dropped.
-  bool want(int position, const QString& path, const AheadQuery& query);
+  bool want(int position, const QString& path, const SearchQuery& query);
   // What the run gets for the wanted file: the rendered rows its job found since the last call, in
   // order, and the job's result once it is done.
   struct Waited {

@@ -10,7 +10,7 @@
 namespace ferrowend::testing {
 
 // Keeps the committed rows as ResultRows and the sink's operations in a transcript, which may be shared
-// with a FakeSearchPort's so that the order across both shows. A row appended is "append VALUE".
+// with a FakeSearchControls' so that the order across both shows. A row appended is "append VALUE".
 class FakeRowSink : public RowSink {
   QStringList ownTranscript_;
 

@@ -1,9 +1,9 @@
-#include "search/SearchRun.h"
+#include "app/StartStopProcedure.h"
 
 #include "TempFiles.h"
 #include "fakes/FailingSource.h"
 #include "fakes/FakeRowSink.h"
-#include "fakes/FakeSearchPort.h"
+#include "fakes/FakeSearchControls.h"
 #include "fakes/MemorySource.h"
 #include "platform/Failure.h"
 #include "platform/FileReader.h"
@@ -31,7 +31,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using testing::FailingSource;
 using testing::FakeRowSink;
-using testing::FakeSearchPort;
+using testing::FakeSearchControls;
 
 // Opens the files on disk, but one that fails part-way; notes which files were opened ahead of their
 // turn or by a worker, which were searched to their end (their source closed, or failed to open), and which
@@ -137,9 +137,9 @@ struct Outcome {
 
 struct RunCase {
   const char* name;
-  std::function<void(FakeSearchPort&)> setUp;
+  std::function<void(FakeSearchControls&)> setUp;
   // A user's action during the yield of file `yield`.
-  std::function<void(FakeSearchPort&, SearchRun&, int yield)> atYield;
+  std::function<void(FakeSearchControls&, StartStopProcedure&, int yield)> atYield;
   std::size_t budget = SearchThreads::DefaultAheadBudget;
   // An edit, or a budget that the rows outgrow, leaves work ahead unused: the file is read again.
   bool readsAgain = false;
@@ -177,14 +177,14 @@ class SearchAheadTest : public ::testing::Test {
   enum class Sink { Recording, Table };
 
   Outcome run(const RunCase& c, int threads, Sink kind = Sink::Recording) {
-    FakeSearchPort port;
+    FakeSearchControls port;
     FakeRowSink recording{&port.transcript};
     ResultsTableModel table;
     ResultsTableRows tableRows(table, 0);
     RowSink& sink = kind == Sink::Table ? static_cast<RowSink&>(tableRows) : recording;
     // Shared with the workers, which may outlive the run.
     const auto opener = std::make_shared<RecordingOpener>(failing, failingBytes);
-    SearchRun run(
+    StartStopProcedure run(
         port, sink, [opener](const QString& path) { return opener->open(path); },
         SearchThreads{threads, c.budget});
     port.files = paths;
@@ -199,7 +199,7 @@ class SearchAheadTest : public ::testing::Test {
       }
       if (c.atYield) c.atYield(port, run, yield);
     };
-    run.press();
+    run.PushButton7_Click();
     tableRows.finishRun();
     std::vector<ResultRow> rows = recording.rows;
     for (qsizetype i = 0; i < table.size(); ++i) rows.push_back(table.row(i));
@@ -209,20 +209,20 @@ class SearchAheadTest : public ::testing::Test {
 
 TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
   const auto single = [](const QString& term, bool matchCase) {
-    return [=](FakeSearchPort& p) {
+    return [=](FakeSearchControls& p) {
       p.setSingleTerm(term);
       p.setMatchCase(matchCase);
     };
   };
   const auto set = [](const QStringList& entries, bool matchCase) {
-    return [=](FakeSearchPort& p) {
+    return [=](FakeSearchControls& p) {
       p.setSetMode(entries);
       p.setMatchCase(matchCase);
     };
   };
   const QStringList entries{u"hit"_s, u"<td"_s, QString::fromUtf16(u"h\u00E9t")};
-  const auto at = [](int when, std::function<void(FakeSearchPort&, SearchRun&)> act) {
-    return [=](FakeSearchPort& p, SearchRun& r, int yield) {
+  const auto at = [](int when, std::function<void(FakeSearchControls&, StartStopProcedure&)> act) {
+    return [=](FakeSearchControls& p, StartStopProcedure& r, int yield) {
       if (yield == when) act(p, r);
     };
   };
@@ -233,23 +233,23 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
       {"set, exact", set(entries, true), {}},
       {"set, ignoring case", set(entries, false), {}},
       {"files reordered", single(u"hit"_s, false),
-       at(3, [](FakeSearchPort& p, SearchRun&) { std::reverse(p.files.begin() + 3, p.files.end()); }), Budget,
+       at(3, [](FakeSearchControls& p, StartStopProcedure&) { std::reverse(p.files.begin() + 3, p.files.end()); }), Budget,
        true},
-      {"file removed", set(entries, false), at(4, [](FakeSearchPort& p, SearchRun&) { p.files.removeAt(6); }),
+      {"file removed", set(entries, false), at(4, [](FakeSearchControls& p, StartStopProcedure&) { p.files.removeAt(6); }),
        Budget, true},
-      {"list emptied", single(u"hit"_s, true), at(5, [](FakeSearchPort& p, SearchRun&) { p.files.clear(); }),
+      {"list emptied", single(u"hit"_s, true), at(5, [](FakeSearchControls& p, StartStopProcedure&) { p.files.clear(); }),
        Budget, true},
-      {"term edited", single(u"hit"_s, true), at(3, [](FakeSearchPort& p, SearchRun&) { p.term = u"<TD"_s; }),
+      {"term edited", single(u"hit"_s, true), at(3, [](FakeSearchControls& p, StartStopProcedure&) { p.term = u"<TD"_s; }),
        Budget, true},
       {"case turned off", single(u"hit"_s, true),
-       at(4, [](FakeSearchPort& p, SearchRun&) { p.setMatchCase(false); }), Budget, true},
+       at(4, [](FakeSearchControls& p, StartStopProcedure&) { p.setMatchCase(false); }), Budget, true},
       {"set entry edited", set(entries, false),
-       at(3, [](FakeSearchPort& p, SearchRun&) { p.sets[1] = u"road"_s; }), Budget, true},
+       at(3, [](FakeSearchControls& p, StartStopProcedure&) { p.sets[1] = u"road"_s; }), Budget, true},
       {"set entry added", set(entries, true),
-       at(6, [](FakeSearchPort& p, SearchRun&) { p.sets << u"the"_s; }), Budget, true},
+       at(6, [](FakeSearchControls& p, StartStopProcedure&) { p.sets << u"the"_s; }), Budget, true},
       {"mode switched", single(u"hit"_s, true),
-       at(3, [&](FakeSearchPort& p, SearchRun&) { p.setSetMode(entries); }), Budget, true},
-      {"stopped", set(entries, false), at(9, [](FakeSearchPort&, SearchRun& r) { r.press(); })},
+       at(3, [&](FakeSearchControls& p, StartStopProcedure&) { p.setSetMode(entries); }), Budget, true},
+      {"stopped", set(entries, false), at(9, [](FakeSearchControls&, StartStopProcedure& r) { r.PushButton7_Click(); })},
       {"one term over the budget", single(u"hit"_s, false), {}, 64 * 1024, true},
       {"set over the budget", set(entries, true), {}, 64 * 1024, true},
   };
@@ -286,7 +286,7 @@ TEST_F(SearchAheadTest, FileThatProvesNotToBeUtf8LateGivesTheSameRowsAhead) {
   paths = {paths[0], files.write(u"late.html"_s, late), paths[1], files.write(u"late2.html"_s, late),
            paths[2]};
   const RunCase c{"late",
-                  [](FakeSearchPort& p) {
+                  [](FakeSearchControls& p) {
                     p.setSingleTerm(u"hit"_s);
                     p.setMatchCase(false);
                   },
@@ -306,7 +306,7 @@ TEST_F(SearchAheadTest, FileThatProvesNotToBeUtf8LateGivesTheSameRowsAhead) {
 // The missing file and the one that fails part-way are reported as on one thread, found ahead or not.
 TEST_F(SearchAheadTest, FilesThatCannotBeReadAheadAreReportedAsAtTheirTurn) {
   for (const bool setMode : {false, true}) {
-    const RunCase c{"unreadable", [&](FakeSearchPort& p) { p.setOneTerm(u"hit"_s, setMode); }, {}};
+    const RunCase c{"unreadable", [&](FakeSearchControls& p) { p.setOneTerm(u"hit"_s, setMode); }, {}};
     const Outcome expected = run(c, 1);
     ASSERT_EQ(expected.reports.size(), 2u);
     EXPECT_EQ(expected.reports[0].description, paths[17] + u": No such file or directory"_s);
@@ -383,12 +383,12 @@ TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
   for (const bool duringTheWait : {false, true}) {
     const auto stall = std::make_shared<Stall>();
     const QString stalled = files.path(u"stalled.html"_s);
-    FakeSearchPort port;
+    FakeSearchControls port;
     FakeRowSink sink{&port.transcript};
     port.files = {paths[0], stalled, paths[1]};
     port.setSingleTerm(u"hit"_s);
     // Owns what it uses: the blocked worker outlives the run.
-    SearchRun run(
+    StartStopProcedure run(
         port, sink,
         [stall, stalled](const QString& path) -> std::unique_ptr<ByteSource> {
           if (path == stalled) return std::make_unique<StalledSource>(stall);
@@ -400,17 +400,17 @@ TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
     port.onYield = [&](int number) {
       yield = number;
       if (yield == 2 && !duringTheWait && stall->waitUntilBlocked()) {
-        run.press();
+        run.PushButton7_Click();
         stopped = true;
       }
     };
     port.onWait = [&] {
       if (yield == 2 && duringTheWait && !stopped && stall->blocked()) {
-        run.press();
+        run.PushButton7_Click();
         stopped = true;
       }
     };
-    run.press();
+    run.PushButton7_Click();
 
     EXPECT_TRUE(stopped) << duringTheWait;
     // The run ended before the read returned: the source is still open, its read blocked.
@@ -426,7 +426,7 @@ TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
     // The next run searches the other files and ends as usual, the stalled worker left aside.
     port.files = {paths[0], paths[1]};
     port.transcript.clear();
-    run.press();
+    run.PushButton7_Click();
     EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << duringTheWait;
     EXPECT_TRUE(stall->blocked()) << duringTheWait;
 
@@ -495,11 +495,11 @@ TEST_F(SearchAheadTest, RowsOfTheFileAtItsTurnReachTheSinkWhileItIsStillRead) {
                                 const std::function<void(RenderedRowsSink&, Stall&)>& whileBlocked) {
       const auto stall = std::make_shared<Stall>();
       if (!whileBlocked) stall->release();
-      FakeSearchPort port;
+      FakeSearchControls port;
       RenderedRowsSink sink;
       port.files = {files.path(u"dense.html"_s)};
       port.setSingleTerm(u"hit"_s);
-      SearchRun run(
+      StartStopProcedure run(
           port, sink,
           [&](const QString&) -> std::unique_ptr<ByteSource> {
             return std::make_unique<SlowTailSource>(bytes, stall);
@@ -510,7 +510,7 @@ TEST_F(SearchAheadTest, RowsOfTheFileAtItsTurnReachTheSinkWhileItIsStillRead) {
         // The wait after the one that saw the read blocked has taken every row found before it.
         if (whileBlocked && stall->blocked() && std::exchange(sawBlocked, true)) whileBlocked(sink, *stall);
       };
-      run.press();
+      run.PushButton7_Click();
       EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << name;
       return sink;
     };

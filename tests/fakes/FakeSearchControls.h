@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/SearchPort.h"
-#include "search/SearchRun.h"
+#include "app/SearchControls.h"
+#include "app/StartStopProcedure.h"
 
 #include <QStringList>
 
@@ -10,9 +10,9 @@
 
 namespace ferrowend::testing {
 
-// A front end that keeps the search run's operations as a transcript and lets a test act during the
+// A front end that keeps the Start/Stop procedure's operations as a transcript and lets a test act during the
 // run's yield (as a user's click would).
-class FakeSearchPort : public SearchPort {
+class FakeSearchControls : public SearchControls {
  public:
   QStringList transcript;
   std::vector<ErrorReport> reports;
