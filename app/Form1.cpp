@@ -23,6 +23,14 @@
 #include <cstdlib>
 
 namespace ferrowend {
+namespace {
+
+enum class PushButton2_ClickLine : int { ClearResults = 100 };
+enum class PushButton5_ClickLine : int { ShowHelp = 100 };
+enum class PushButton9_ClickLine : int { ClearFileList = 100 };
+
+}  // namespace
+
 Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), ui_(BuildForm1Controls(*this)) {
   setFixedSize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(ClientHeightTwips));
@@ -164,12 +172,12 @@ void Form1::PushButton1_Click() {
 
 void Form1::PushButton2_Click() {
   ErrorTrap trap(FormLocation("PushButton2_Click"), services_.errors);
-  trap.line(100, [&] { resultRows_.clear(); });
+  trap.line(PushButton2_ClickLine::ClearResults, [&] { resultRows_.clear(); });
 }
 
 void Form1::PushButton5_Click() {
   ErrorTrap trap(FormLocation("PushButton5_Click"), services_.errors);
-  trap.line(100, [&] { ShowHelpMessage(services_.messages); });
+  trap.line(PushButton5_ClickLine::ShowHelp, [&] { ShowHelpMessage(services_.messages); });
 }
 
 void Form1::PushButton6_Click() {
@@ -208,7 +216,7 @@ void Form1::setPointer(Pointer pointer) {
 
 void Form1::PushButton9_Click() {
   ErrorTrap trap(FormLocation("PushButton9_Click"), services_.errors);
-  trap.line(100, [&] { ClearFileList(fileList_, pointer_); });
+  trap.line(PushButton9_ClickLine::ClearFileList, [&] { ClearFileList(fileList_, pointer_); });
 }
 
 TermSetServices Form1::termSetServices() {

@@ -21,6 +21,9 @@
 
 namespace ferrowend {
 
+// Form_Load's line labels, named and valued beside the procedure.
+enum class Form_LoadLine : int;
+
 // The main window. It owns the controls and wires each event to one handler; the handlers call the
 // subsystems, which talk back through the ports the window implements.
 class Form1 : public QWidget, private TermSetList {
@@ -74,7 +77,8 @@ class Form1 : public QWidget, private TermSetList {
  private:
   void Form_Load();
   void ApplySkinIfPresent();
-  void restoreOption(int line, const char16_t* key, const char16_t* defaultValue, QRadioButton* button);
+  void restoreOption(Form_LoadLine line, const char16_t* key, const char16_t* defaultValue,
+                     QRadioButton* button);
   void selectOption(QRadioButton* option);
   void optionClicked(const QRadioButton* option);
   void writeOptionPair(const char16_t* firstKey, QRadioButton* first, const char16_t* secondKey,

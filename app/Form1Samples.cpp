@@ -10,6 +10,12 @@ namespace ferrowend {
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+enum class PushButton10_ClickLine : int { LoadSamples = 100, SearchForTable = 102 };
+
+}  // namespace
+
 SampleServices Form1::sampleServices() {
   return {services_.settings, services_.fileSystem, services_.prompts, services_.launcher,
           services_.programFolder,
@@ -21,8 +27,8 @@ SampleServices Form1::sampleServices() {
 void Form1::PushButton10_Click() {
   const YieldingWork work(yieldingWork_);
   ErrorTrap trap(FormLocation("PushButton10_Click"), services_.errors);
-  trap.line(100, [&] { LoadSampleFiles(sampleServices(), fileList_); });
-  trap.line(102, [&] {
+  trap.line(PushButton10_ClickLine::LoadSamples, [&] { LoadSampleFiles(sampleServices(), fileList_); });
+  trap.line(PushButton10_ClickLine::SearchForTable, [&] {
     // The term box announces no change when it already holds the term; single-term mode is chosen anyway.
     if (ui_.Text1->text() == u"table"_s) {
       Text1_Change();

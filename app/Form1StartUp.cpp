@@ -32,42 +32,72 @@ QIcon programIcon() {
 
 }  // namespace
 
+enum class Form_LoadLine : int {
+  ApplySkin = 100,
+  HasHandCursor = 102,
+  LoadHandCursor = 104,
+  MaybeOpenHomePage = 106,
+  HasNoSnapshot = 108,
+  BuildSampleList = 110,
+  SetCaption = 112,
+  SetIcon = 114,
+  SetApplicationTitle = 116,
+  ShowFileList = 118,
+  SizeFileColumn = 120,
+  ShowResults = 122,
+  SizeResultsFileColumn = 124,
+  SizeResultsValueColumn = 126,
+  RestoreTerm = 128,
+  ReadFindSets = 130,
+  FillFindSets = 132,
+  RestoreMatchCase = 134,
+  RestoreIgnoreCase = 136,
+  RestoreSingleTerm = 138,
+  RestoreMultipleTerms = 140,
+};
+
 // Each step runs under the trap: a failing step is reported and start-up goes on with the next.
 void Form1::Form_Load() {
   ErrorTrap trap(FormLocation("Form_Load"), services_.errors);
-  trap.line(100, [&] { ApplySkinIfPresent(); });
+  trap.line(Form_LoadLine::ApplySkin, [&] { ApplySkinIfPresent(); });
   const QString handFile = services_.programFolder + u"/HAND-M.CUR"_s;
-  if (trap.test(102, [&] { return FileHasDate(handFile); })) {
-    trap.line(104, [&] { handPointer_ = LoadCursorFile(handFile); });
+  if (trap.test(Form_LoadLine::HasHandCursor, [&] { return FileHasDate(handFile); })) {
+    trap.line(Form_LoadLine::LoadHandCursor, [&] { handPointer_ = LoadCursorFile(handFile); });
   }
-  trap.line(106, [&] { MaybeOpenHomePage(services_.random, services_.launcher); });
-  if (trap.test(108, [&] { return services_.settings.read(key(keys::Snapshot), QString()).isEmpty(); })) {
-    trap.line(110, [&] { BuildSampleList(sampleServices()); });
+  trap.line(Form_LoadLine::MaybeOpenHomePage,
+            [&] { MaybeOpenHomePage(services_.random, services_.launcher); });
+  if (trap.test(Form_LoadLine::HasNoSnapshot,
+                [&] { return services_.settings.read(key(keys::Snapshot), QString()).isEmpty(); })) {
+    trap.line(Form_LoadLine::BuildSampleList, [&] { BuildSampleList(sampleServices()); });
   }
-  trap.line(112, [&] { setWindowTitle(QString::fromUtf16(ProductName)); });
-  trap.line(114, [&] { setWindowIcon(programIcon()); });
-  trap.line(116,
+  trap.line(Form_LoadLine::SetCaption, [&] { setWindowTitle(QString::fromUtf16(ProductName)); });
+  trap.line(Form_LoadLine::SetIcon, [&] { setWindowIcon(programIcon()); });
+  trap.line(Form_LoadLine::SetApplicationTitle,
             [&] { services_.setApplicationTitle(MakeApplicationTitle(QString::fromUtf16(ProductName))); });
-  trap.line(118, [&] { ui_.ListView1->setModel(&fileList_); });
-  trap.line(120, [&] { ui_.ListView1->header()->resizeSection(0, TwipsToPixels(7000)); });
-  trap.line(122, [&] { ui_.ListView2->setModel(&results_); });
-  trap.line(124, [&] { ui_.ListView2->header()->resizeSection(0, TwipsToPixels(3500)); });
-  trap.line(126, [&] { ui_.ListView2->header()->resizeSection(1, TwipsToPixels(3000)); });
-  trap.line(128, [&] { ui_.Text1->setText(services_.settings.read(key(keys::Text1), QString())); });
+  trap.line(Form_LoadLine::ShowFileList, [&] { ui_.ListView1->setModel(&fileList_); });
+  trap.line(Form_LoadLine::SizeFileColumn,
+            [&] { ui_.ListView1->header()->resizeSection(0, TwipsToPixels(7000)); });
+  trap.line(Form_LoadLine::ShowResults, [&] { ui_.ListView2->setModel(&results_); });
+  trap.line(Form_LoadLine::SizeResultsFileColumn,
+            [&] { ui_.ListView2->header()->resizeSection(0, TwipsToPixels(3500)); });
+  trap.line(Form_LoadLine::SizeResultsValueColumn,
+            [&] { ui_.ListView2->header()->resizeSection(1, TwipsToPixels(3000)); });
+  trap.line(Form_LoadLine::RestoreTerm,
+            [&] { ui_.Text1->setText(services_.settings.read(key(keys::Text1), QString())); });
   QString findSets;
-  if (trap.test(130, [&] {
+  if (trap.test(Form_LoadLine::ReadFindSets, [&] {
         return !(findSets = services_.settings.read(key(keys::FindSets), QString())).isEmpty();
       })) {
-    trap.line(132, [&] { ui_.Combo1->addItems(ParseFindSets(findSets)); });
+    trap.line(Form_LoadLine::FillFindSets, [&] { ui_.Combo1->addItems(ParseFindSets(findSets)); });
   }
-  restoreOption(134, keys::Option1, u"0", ui_.Option1);
-  restoreOption(136, keys::Option2, u"1", ui_.Option2);
-  restoreOption(138, keys::Option3, u"1", ui_.Option3);
-  restoreOption(140, keys::Option4, u"0", ui_.Option4);
+  restoreOption(Form_LoadLine::RestoreMatchCase, keys::Option1, u"0", ui_.Option1);
+  restoreOption(Form_LoadLine::RestoreIgnoreCase, keys::Option2, u"1", ui_.Option2);
+  restoreOption(Form_LoadLine::RestoreSingleTerm, keys::Option3, u"1", ui_.Option3);
+  restoreOption(Form_LoadLine::RestoreMultipleTerms, keys::Option4, u"0", ui_.Option4);
 }
 
 // A stored text that is no truth value is reported, and the option keeps its state.
-void Form1::restoreOption(int line, const char16_t* name, const char16_t* defaultValue,
+void Form1::restoreOption(Form_LoadLine line, const char16_t* name, const char16_t* defaultValue,
                           QRadioButton* button) {
   ErrorTrap trap(FormLocation("Form_Load"), services_.errors);
   trap.line(line, [&] {

@@ -7,30 +7,49 @@ namespace ferrowend {
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+enum class PushButton1_ClickLine : int {
+  ClearFileName = 100,
+  SetFlags = 102,
+  SetTitle = 104,
+  SetFilter = 106,
+  ShowOpen = 108,
+  IsCancelled = 110,
+  SplitNames = 112,
+  IsSingleFile = 114,
+  AddSingleFile = 116,
+  JoinPaths = 118,
+  AddFiles = 120,
+};
+
+}  // namespace
+
 void AddFilesByDialog(const AddFilesServices& services) {
   ErrorTrap trap(FormLocation("PushButton1_Click"), services.errors);
   trap.endOnFailureNumber(CommonDialog::BufferTooSmallNumber,
                           [&] { services.messages.showMessage(QString::fromUtf16(TooManyFilesMessage)); });
   CommonDialog& dialog = services.dialog;
-  trap.line(100, [&] { dialog.FileName.clear(); });
-  trap.line(102, [&] { dialog.Flags = CommonDialog::OpenFlags; });
-  trap.line(104, [&] { dialog.DialogTitle = u"Add File(s) - Hold Ctrl to select multiple files"_s; });
-  trap.line(106, [&] { dialog.Filter = u"HTML Files (*.htm*)|*.htm*"_s; });
-  trap.line(108, [&] { dialog.ShowOpen(); });
-  if (trap.test(110, [&] { return dialog.FileName.isEmpty(); })) return;
+  trap.line(PushButton1_ClickLine::ClearFileName, [&] { dialog.FileName.clear(); });
+  trap.line(PushButton1_ClickLine::SetFlags, [&] { dialog.Flags = CommonDialog::OpenFlags; });
+  trap.line(PushButton1_ClickLine::SetTitle,
+            [&] { dialog.DialogTitle = u"Add File(s) - Hold Ctrl to select multiple files"_s; });
+  trap.line(PushButton1_ClickLine::SetFilter, [&] { dialog.Filter = u"HTML Files (*.htm*)|*.htm*"_s; });
+  trap.line(PushButton1_ClickLine::ShowOpen, [&] { dialog.ShowOpen(); });
+  if (trap.test(PushButton1_ClickLine::IsCancelled, [&] { return dialog.FileName.isEmpty(); })) return;
 
   QStringList parts;
-  trap.line(112, [&] { parts = dialog.FileName.split(QChar(0)); });
-  if (trap.test(114, [&] { return parts.size() == 1; })) {
-    trap.line(116, [&] { services.list.append(parts.value(0)); });
+  trap.line(PushButton1_ClickLine::SplitNames, [&] { parts = dialog.FileName.split(QChar(0)); });
+  if (trap.test(PushButton1_ClickLine::IsSingleFile, [&] { return parts.size() == 1; })) {
+    trap.line(PushButton1_ClickLine::AddSingleFile, [&] { services.list.append(parts.value(0)); });
     return;
   }
   QStringList paths;
   // A folder that already ends in "/" (the root) would double it; the normalisation collapses that.
-  trap.line(118, [&] {
+  trap.line(PushButton1_ClickLine::JoinPaths, [&] {
     for (qsizetype i = 1; i < parts.size(); ++i) paths << NormalizePath(parts[0] + u'/' + parts[i]);
   });
-  trap.line(120, [&] { services.list.append(paths); });
+  trap.line(PushButton1_ClickLine::AddFiles, [&] { services.list.append(paths); });
 }
 
 }  // namespace ferrowend

@@ -16,6 +16,22 @@ namespace {
 constexpr int HiddenSystemFolder = attributes::Directory | attributes::System | attributes::Hidden;
 constexpr int HiddenSystemLink = HiddenSystemFolder | attributes::ReparsePoint;
 
+// IsFolder, IsTooLong, GoesDeeper and IsDeeperFolder mark statements that answer their failures
+// themselves; they are named all the same, so the code reads against the procedure's numbering.
+enum class GetSubDirectories2016Line : int {
+  IsFolder = 100,
+  IsTooLong = 102,
+  ServeBeforeFolder = 104,
+  IsEntered = 106,
+  ListSubfolders = 108,
+  ServeBeforeName = 110,
+  AddUsableName = 112,
+  GoesDeeper = 114,
+  IsDeeperFolder = 116,
+  ServeBeforeDeeperFolder = 118,
+  IsDeeperEntered = 120,
+};
+
 bool tooLong(const QString& text) {
   // A UTF-16 unit takes at most three bytes, so most texts need no encoding to be measured.
   return text.size() * 3 >= PathLimitBytes && QFile::encodeName(text).size() >= PathLimitBytes;
@@ -47,6 +63,8 @@ bool isUnlistable(const Failure& failure) {
 // One level of the enumeration: the subfolders of every folder of a collection.
 class LevelLister {
  public:
+  using Line = GetSubDirectories2016Line;
+
   LevelLister(const FolderServices& services, ErrorTrap& trap, QHash<QString, int>& seen)
       : services_(services), trap_(trap), seen_(seen) {}
 
@@ -55,19 +73,20 @@ class LevelLister {
     QStringList found;
     const QStringList level = folders;
     for (const QString& v : level) {
-      const std::optional<int> bits = folderAttributes(fileSystem, v);  // 100: IsFolder
+      const std::optional<int> bits = folderAttributes(fileSystem, v);  // IsFolder
       if (!bits) continue;
       seen_.insert(v, *bits);
-      if (tooLong(v)) continue;  // 102
-      if (!step(104, v, folders, [&] { services_.processEvents(); })) continue;
+      if (tooLong(v)) continue;  // IsTooLong
+      if (!step(Line::ServeBeforeFolder, v, folders, [&] { services_.processEvents(); })) continue;
       bool skip = true;  // a failing test runs what it governs: the folder is skipped
-      if (!step(106, v, folders, [&] { skip = !isEntered(fileSystem, v, *bits); }) || skip) continue;
+      if (!step(Line::IsEntered, v, folders, [&] { skip = !isEntered(fileSystem, v, *bits); }) || skip)
+        continue;
       armed_ = true;
       QStringList names;
-      if (!step(108, v, folders, [&] { names = fileSystem.subfolderNames(v); })) continue;
+      if (!step(Line::ListSubfolders, v, folders, [&] { names = fileSystem.subfolderNames(v); })) continue;
       for (const QString& name : std::as_const(names)) {
-        if (!step(110, v, folders, [&] { services_.processEvents(); })) break;
-        if (!step(112, v, folders, [&] {
+        if (!step(Line::ServeBeforeName, v, folders, [&] { services_.processEvents(); })) break;
+        if (!step(Line::AddUsableName, v, folders, [&] {
               if (isUsableName(name)) found.append(v + name + u'/');
             }))
           break;
@@ -81,7 +100,7 @@ class LevelLister {
   // folder that cannot be listed is dropped silently; anything else is reported. Before it, a failed
   // statement is reported and the next one runs.
   template <class Statement>
-  bool step(int line, const QString& v, QStringList& folders, Statement&& statement) {
+  bool step(Line line, const QString& v, QStringList& folders, Statement&& statement) {
     try {
       std::forward<Statement>(statement)();
       return true;
@@ -133,6 +152,7 @@ QStringList ListFilesInFolder(FileSystem& fileSystem, const QString& folder, con
 }
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, const FolderServices& services) {
+  using Line = GetSubDirectories2016Line;
   ErrorTrap trap(AddFolderLocation("GetSubDirectories2016"), services.errors);
   FileSystem& fileSystem = services.fileSystem;
   // Level by level instead of one call per level: the same breadth-first collection, but each deeper
@@ -141,8 +161,9 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, const FolderServi
   levels.push_back(std::move(folders));
   QHash<QString, int> seen;  // the attributes of each folder as its level was listed
   for (std::size_t depth = 0;; ++depth) {
-    QStringList found = LevelLister(services, trap, seen).list(levels[depth]);  // 104 to 112
-    const bool deeper = recurse && !found.isEmpty();                            // 114
+    // ServeBeforeFolder to AddUsableName
+    QStringList found = LevelLister(services, trap, seen).list(levels[depth]);
+    const bool deeper = recurse && !found.isEmpty();  // GoesDeeper
     levels.push_back(std::move(found));
     if (!deeper) break;
   }
@@ -151,10 +172,12 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, const FolderServi
     for (const QString& w : std::as_const(levels[depth])) {
       // A folder read when its level was listed is not read again: the answer would be the same.
       const auto known = seen.constFind(w);
-      const std::optional<int> bits = known != seen.cend() ? *known : folderAttributes(fileSystem, w);  // 116
+      const std::optional<int> bits =
+          known != seen.cend() ? *known : folderAttributes(fileSystem, w);  // IsDeeperFolder
       if (!bits) continue;
-      trap.line(118, [&] { services.processEvents(); });
-      if (trap.test(120, [&] { return isEntered(fileSystem, w, *bits); })) folders.append(w);
+      trap.line(Line::ServeBeforeDeeperFolder, [&] { services.processEvents(); });
+      if (trap.test(Line::IsDeeperEntered, [&] { return isEntered(fileSystem, w, *bits); }))
+        folders.append(w);
     }
   }
 }

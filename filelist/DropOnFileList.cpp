@@ -4,15 +4,20 @@
 #include "platform/ErrorTrap.h"
 
 namespace ferrowend {
+namespace {
+
+enum class ListView1_OLEDragDropLine : int { IsFolder = 100, AddFolder = 102, AddFile = 104 };
+
+}  // namespace
 
 void DropOnFileList(const QStringList& paths, const FolderServices& services, FileListModel& list) {
   // A failure let out of a drop would end the program: it is reported, and the next path is taken.
   ErrorTrap trap(FormLocation("ListView1_OLEDragDrop"), services.errors);
   for (const QString& path : paths) {
-    if (IsFolder(services.fileSystem, path)) {  // 100
-      trap.line(102, [&] { AddDroppedFolder(path, services, list); });
+    if (IsFolder(services.fileSystem, path)) {  // IsFolder
+      trap.line(ListView1_OLEDragDropLine::AddFolder, [&] { AddDroppedFolder(path, services, list); });
     } else {
-      trap.line(104, [&] { list.append(path); });
+      trap.line(ListView1_OLEDragDropLine::AddFile, [&] { list.append(path); });
     }
   }
 }

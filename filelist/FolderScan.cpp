@@ -12,6 +12,17 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr int HiddenArchiveFile = attributes::Archive | attributes::Hidden;
 
+enum class PushButton6_ClickLine : int {
+  ReadLastFolder = 100,
+  PickFolder = 102,
+  IsCancelled = 104,
+  StoreLastFolder = 106,
+  ShowBusy = 108,
+  CollectFolders = 110,
+  AddHtmlFiles = 112,
+  ShowDefault = 114,
+};
+
 }  // namespace
 
 void AddFilesOfFolders(const QStringList& folders, const QString& pattern, const FolderServices& services,
@@ -64,18 +75,22 @@ void AddAllHtmlFilesInFolder(const FolderScanServices& services) {
   ErrorTrap trap(FormLocation("PushButton6_Click"), services.errors);
   const FolderServices folderServices = services.folderServices();
   QString start;
-  trap.line(100, [&] { start = services.settings.read(QString::fromUtf16(keys::LastFolder), QString()); });
+  trap.line(PushButton6_ClickLine::ReadLastFolder,
+            [&] { start = services.settings.read(QString::fromUtf16(keys::LastFolder), QString()); });
   QString chosen;
-  trap.line(102, [&] { chosen = services.picker.BrowseForFolder(u"Please select folder:"_s, start); });
-  if (chosen.isEmpty()) return;  // 104: cancelled, nothing is stored or added
-  trap.line(106, [&] { services.settings.write(QString::fromUtf16(keys::LastFolder), chosen); });
-  trap.line(108, [&] { services.setPointer(Pointer::Busy); });
+  trap.line(PushButton6_ClickLine::PickFolder,
+            [&] { chosen = services.picker.BrowseForFolder(u"Please select folder:"_s, start); });
+  if (chosen.isEmpty()) return;  // IsCancelled: nothing is stored or added
+  trap.line(PushButton6_ClickLine::StoreLastFolder,
+            [&] { services.settings.write(QString::fromUtf16(keys::LastFolder), chosen); });
+  trap.line(PushButton6_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   QStringList folders;
-  trap.line(110, [&] { folders = FolderCollection(chosen, folderServices); });
-  trap.line(112, [&] {
+  trap.line(PushButton6_ClickLine::CollectFolders,
+            [&] { folders = FolderCollection(chosen, folderServices); });
+  trap.line(PushButton6_ClickLine::AddHtmlFiles, [&] {
     AddFilesOfFolders(folders, QString::fromUtf16(HtmlPattern), folderServices, services.fileList);
   });
-  trap.line(114, [&] { services.setPointer(Pointer::Default); });
+  trap.line(PushButton6_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
 }
 
 }  // namespace ferrowend

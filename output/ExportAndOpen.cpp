@@ -8,6 +8,37 @@
 #include <memory>
 
 namespace ferrowend {
+namespace {
+
+enum class SaveResultsAsExcelFileIsExcelInstalledLine : int { ShowNoExcel = 102 };
+
+enum class PushButton13_ClickLine : int {
+  IsTableEmpty = 100,
+  IsExcelMissing = 102,
+  ShowNoExcel = 104,
+  ShowBusy = 106,
+  MakeWorkbook = 108,
+  PlanSheets = 110,
+  FillSheets = 112,
+  CloseWorkbook = 114,
+  OpenWorkbook = 116,
+  ShowDefault = 118,
+};
+
+enum class PushButton3_ClickLine : int { IsTableEmpty = 100, OpenSelectedFile = 102 };
+
+enum class PushButton11_ClickLine : int {
+  IsTableEmpty = 100,
+  ShowNothingToOpen = 102,
+  ShowBusy = 104,
+  ListFiles = 106,
+  Serve = 108,
+  HasResults = 110,
+  OpenFile = 112,
+  ShowDefault = 114,
+};
+
+}  // namespace
 
 bool SaveResultsAsExcelFileIsExcelInstalled(const OutputServices& services) {
   ErrorTrap trap(FormLocation("SaveResultsAsExcelFileIsExcelInstalled"), services.errors);
@@ -18,43 +49,49 @@ bool SaveResultsAsExcelFileIsExcelInstalled(const OutputServices& services) {
     installed = false;  // the probe answers every failure with false
   }
   if (!installed)
-    trap.line(102, [&] { services.messages.showMessage(QString::fromUtf16(NoExcelProbeMessage)); });
+    trap.line(SaveResultsAsExcelFileIsExcelInstalledLine::ShowNoExcel,
+              [&] { services.messages.showMessage(QString::fromUtf16(NoExcelProbeMessage)); });
   return installed;
 }
 
 void SaveResultsAsExcelFile(const OutputServices& services) {
   ErrorTrap trap(FormLocation("PushButton13_Click"), services.errors);
-  if (trap.test(100, [&] { return services.table.rowCount() == 0; })) return;
-  if (trap.test(102, [&] { return !SaveResultsAsExcelFileIsExcelInstalled(services); })) {
-    trap.line(104, [&] { services.messages.showMessage(QString::fromUtf16(NoExcelMessage)); });
+  if (trap.test(PushButton13_ClickLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; })) return;
+  if (trap.test(PushButton13_ClickLine::IsExcelMissing,
+                [&] { return !SaveResultsAsExcelFileIsExcelInstalled(services); })) {
+    trap.line(PushButton13_ClickLine::ShowNoExcel,
+              [&] { services.messages.showMessage(QString::fromUtf16(NoExcelMessage)); });
     return;
   }
-  trap.line(106, [&] { services.setPointer(Pointer::Busy); });
+  trap.line(PushButton13_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   std::unique_ptr<Workbook> workbook;
   // Written on a worker: the window thread reads the table and stays served while the file is zipped.
-  trap.line(108, [&] {
+  trap.line(PushButton13_ClickLine::MakeWorkbook, [&] {
     workbook = std::make_unique<WorkerWorkbook>(services.spreadsheet.newWorkbook(), services.serve);
   });
   // A workbook that could not be made was reported once; the steps that fill and show it are skipped.
   if (workbook) {
     const qsizetype limit = services.sheetRowLimit > 0 ? services.sheetRowLimit : SheetRowLimit;
     std::vector<SheetPlan> plan;
-    trap.line(110, [&] { plan = PlanSheets(services.table, limit, services.serve); });
-    trap.line(112, [&] { FillSheets(services.table, plan, *workbook, services.serve); });
+    trap.line(PushButton13_ClickLine::PlanSheets,
+              [&] { plan = PlanSheets(services.table, limit, services.serve); });
+    trap.line(PushButton13_ClickLine::FillSheets,
+              [&] { FillSheets(services.table, plan, *workbook, services.serve); });
     bool saved = false;
-    trap.line(114, [&] {
+    trap.line(PushButton13_ClickLine::CloseWorkbook, [&] {
       workbook->close();
       saved = true;
     });
-    if (saved) trap.line(116, [&] { services.spreadsheet.open(workbook->path()); });
+    if (saved)
+      trap.line(PushButton13_ClickLine::OpenWorkbook, [&] { services.spreadsheet.open(workbook->path()); });
   }
-  trap.line(118, [&] { services.setPointer(Pointer::Default); });
+  trap.line(PushButton13_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
 }
 
 void OpenSelectedFile(const OutputServices& services) {
   ErrorTrap trap(FormLocation("PushButton3_Click"), services.errors);
-  if (trap.test(100, [&] { return services.table.rowCount() == 0; })) return;
-  trap.line(102, [&] {
+  if (trap.test(PushButton3_ClickLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; })) return;
+  trap.line(PushButton3_ClickLine::OpenSelectedFile, [&] {
     const std::optional<qsizetype> selected = services.selectedRow();
     if (!selected) throw Failure(QStringLiteral("Object variable or With block variable not set"), 91);
     services.editor.open(services.table.cell(*selected, 0));
@@ -63,21 +100,22 @@ void OpenSelectedFile(const OutputServices& services) {
 
 void OpenAllFiles(const OutputServices& services) {
   ErrorTrap trap(FormLocation("PushButton11_Click"), services.errors);
-  if (trap.test(100, [&] { return services.table.rowCount() == 0; })) {
-    trap.line(102, [&] { services.messages.showMessage(QString::fromUtf16(NothingToOpenMessage)); });
+  if (trap.test(PushButton11_ClickLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; })) {
+    trap.line(PushButton11_ClickLine::ShowNothingToOpen,
+              [&] { services.messages.showMessage(QString::fromUtf16(NothingToOpenMessage)); });
     return;
   }
-  trap.line(104, [&] { services.setPointer(Pointer::Busy); });
+  trap.line(PushButton11_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   QStringList files;
-  trap.line(106, [&] { files = DistinctFiles(services.table); });
+  trap.line(PushButton11_ClickLine::ListFiles, [&] { files = DistinctFiles(services.table); });
   for (const QString& file : files) {
-    trap.line(108, [&] { services.serve(); });
+    trap.line(PushButton11_ClickLine::Serve, [&] { services.serve(); });
     // A search started during the yield may have emptied the table.
-    if (trap.test(110, [&] { return services.table.rowCount() > 0; })) {
-      trap.line(112, [&] { services.editor.open(file); });
+    if (trap.test(PushButton11_ClickLine::HasResults, [&] { return services.table.rowCount() > 0; })) {
+      trap.line(PushButton11_ClickLine::OpenFile, [&] { services.editor.open(file); });
     }
   }
-  trap.line(114, [&] { services.setPointer(Pointer::Default); });
+  trap.line(PushButton11_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
 }
 
 }  // namespace ferrowend

@@ -11,6 +11,40 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+enum class PushButton12_ClickLine : int {
+  AskForSet = 100,
+  HasAnswer = 102,
+  AddSet = 104,
+  IsListEmpty = 106,
+  BuildStoredList = 108,
+  StoreList = 116,
+};
+
+enum class PushButton14_ClickLine : int { RemoveSelected = 100, BuildStoredList = 102, StoreList = 112 };
+
+enum class PushButton15_ClickLine : int { IsConfirmed = 100, ClearList = 102, ClearStoredList = 104 };
+
+enum class PushButton16_ClickLine : int {
+  ClearFileName = 100,
+  SetFlags = 102,
+  SetTitle = 104,
+  SetFilter = 106,
+  ShowOpen = 108,
+  IsCancelled = 110,
+  SplitNames = 112,
+  ShowBusy = 114,
+  IsSingleFile = 116,
+  LoadSingleFile = 120,
+  JoinPath = 130,
+  NormalizePath = 132,
+  LoadFile = 134,
+  AddEntries = 136,
+  IsListEmpty = 138,
+  BuildStoredList = 140,
+  StoreList = 148,
+  ShowDefault = 150,
+};
+
 QStringList entries(const TermSetList& list) {
   QStringList all;
   for (int k = 0; k < list.count(); ++k) all << list.entry(k);
@@ -18,7 +52,8 @@ QStringList entries(const TermSetList& list) {
 }
 
 // Builds the stored form (one line label), then writes it (the next).
-void storeList(ErrorTrap& trap, const TermSetServices& services, int buildLine, int storeLine) {
+template <TrapLabel Label>
+void storeList(ErrorTrap& trap, const TermSetServices& services, Label buildLine, Label storeLine) {
   QString stored;
   trap.line(buildLine, [&] { stored = FormatFindSets(entries(services.list)); });
   trap.line(storeLine, [&] { services.settings.write(QString::fromUtf16(keys::FindSets), stored); });
@@ -29,63 +64,70 @@ void storeList(ErrorTrap& trap, const TermSetServices& services, int buildLine, 
 void AddTermSet(const TermSetServices& services) {
   ErrorTrap trap(FormLocation("PushButton12_Click"), services.errors);
   QString answer;
-  trap.line(100, [&] { answer = services.prompts.inputBox(u"Enter set:"_s, u"search for this"_s); });
-  if (trap.test(102, [&] { return !answer.isEmpty(); })) {
-    trap.line(104, [&] { services.list.append(answer); });
+  trap.line(PushButton12_ClickLine::AskForSet,
+            [&] { answer = services.prompts.inputBox(u"Enter set:"_s, u"search for this"_s); });
+  if (trap.test(PushButton12_ClickLine::HasAnswer, [&] { return !answer.isEmpty(); })) {
+    trap.line(PushButton12_ClickLine::AddSet, [&] { services.list.append(answer); });
   }
-  if (trap.test(106, [&] { return services.list.count() == 0; })) return;
-  storeList(trap, services, 108, 116);
+  if (trap.test(PushButton12_ClickLine::IsListEmpty, [&] { return services.list.count() == 0; })) return;
+  storeList(trap, services, PushButton12_ClickLine::BuildStoredList, PushButton12_ClickLine::StoreList);
 }
 
 void RemoveTermSet(const TermSetServices& services) {
   ErrorTrap trap(FormLocation("PushButton14_Click"), services.errors);
-  trap.line(100, [&] {
+  trap.line(PushButton14_ClickLine::RemoveSelected, [&] {
     const int selected = services.list.selectedIndex();
     if (selected >= 0) services.list.removeAt(selected);
   });
-  storeList(trap, services, 102, 112);
+  storeList(trap, services, PushButton14_ClickLine::BuildStoredList, PushButton14_ClickLine::StoreList);
 }
 
 void ClearTermSets(const TermSetServices& services) {
   ErrorTrap trap(FormLocation("PushButton15_Click"), services.errors);
-  if (!trap.test(
-          100, [&] { return services.prompts.askYesNo(u"Are you sure you want to clear this list??"_s); })) {
+  if (!trap.test(PushButton15_ClickLine::IsConfirmed, [&] {
+        return services.prompts.askYesNo(u"Are you sure you want to clear this list??"_s);
+      })) {
     return;
   }
-  trap.line(102, [&] { services.list.clear(); });
-  trap.line(104, [&] { services.settings.write(QString::fromUtf16(keys::FindSets), QString()); });
+  trap.line(PushButton15_ClickLine::ClearList, [&] { services.list.clear(); });
+  trap.line(PushButton15_ClickLine::ClearStoredList,
+            [&] { services.settings.write(QString::fromUtf16(keys::FindSets), QString()); });
 }
 
 void LoadTermSets(const TermSetServices& services) {
   ErrorTrap trap(FormLocation("PushButton16_Click"), services.errors);
   CommonDialog& dialog = services.dialog;
-  trap.line(100, [&] { dialog.FileName.clear(); });
-  trap.line(102, [&] { dialog.Flags = CommonDialog::OpenFlags; });
-  trap.line(104, [&] { dialog.DialogTitle = u"Load List(s) - Hold Ctrl to select multiple list files"_s; });
-  trap.line(106, [&] { dialog.Filter = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s; });
-  trap.line(108, [&] { dialog.ShowOpen(); });
-  if (trap.test(110, [&] { return dialog.FileName.isEmpty(); })) return;
+  trap.line(PushButton16_ClickLine::ClearFileName, [&] { dialog.FileName.clear(); });
+  trap.line(PushButton16_ClickLine::SetFlags, [&] { dialog.Flags = CommonDialog::OpenFlags; });
+  trap.line(PushButton16_ClickLine::SetTitle,
+            [&] { dialog.DialogTitle = u"Load List(s) - Hold Ctrl to select multiple list files"_s; });
+  trap.line(PushButton16_ClickLine::SetFilter,
+            [&] { dialog.Filter = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s; });
+  trap.line(PushButton16_ClickLine::ShowOpen, [&] { dialog.ShowOpen(); });
+  if (trap.test(PushButton16_ClickLine::IsCancelled, [&] { return dialog.FileName.isEmpty(); })) return;
 
   QStringList parts;
-  trap.line(112, [&] { parts = dialog.FileName.split(QChar(0)); });
-  trap.line(114, [&] { services.setPointer(Pointer::Busy); });
+  trap.line(PushButton16_ClickLine::SplitNames, [&] { parts = dialog.FileName.split(QChar(0)); });
+  trap.line(PushButton16_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   QStringList list;
-  if (trap.test(116, [&] { return parts.size() == 1; })) {
-    trap.line(120, [&] { LoadListFile(list, parts.value(0), services.messages); });
+  if (trap.test(PushButton16_ClickLine::IsSingleFile, [&] { return parts.size() == 1; })) {
+    trap.line(PushButton16_ClickLine::LoadSingleFile,
+              [&] { LoadListFile(list, parts.value(0), services.messages); });
   } else {
     for (qsizetype i = 1; i < parts.size(); ++i) {
       QString path;
-      trap.line(130, [&] { path = parts[0] + u'/' + parts[i]; });
-      trap.line(132, [&] { path = NormalizePath(path); });
+      trap.line(PushButton16_ClickLine::JoinPath, [&] { path = parts[0] + u'/' + parts[i]; });
+      trap.line(PushButton16_ClickLine::NormalizePath, [&] { path = NormalizePath(path); });
       // A file that cannot be read is reported here and adds nothing; the next file is loaded.
-      trap.line(134, [&] { LoadListFile(list, path, services.messages); });
+      trap.line(PushButton16_ClickLine::LoadFile, [&] { LoadListFile(list, path, services.messages); });
     }
   }
-  trap.line(136, [&] {
+  trap.line(PushButton16_ClickLine::AddEntries, [&] {
     for (const QString& entry : list) services.list.append(entry);
   });
-  if (!trap.test(138, [&] { return services.list.count() == 0; })) storeList(trap, services, 140, 148);
-  trap.line(150, [&] { services.setPointer(Pointer::Default); });
+  if (!trap.test(PushButton16_ClickLine::IsListEmpty, [&] { return services.list.count() == 0; }))
+    storeList(trap, services, PushButton16_ClickLine::BuildStoredList, PushButton16_ClickLine::StoreList);
+  trap.line(PushButton16_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
 }
 
 }  // namespace ferrowend
