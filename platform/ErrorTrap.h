@@ -34,31 +34,22 @@ class ErrorTrap {
 
   template <TrapLabel Label, class Statement>
   void line(Label label, Statement&& statement) {
-    line(static_cast<int>(label), std::forward<Statement>(statement));
-  }
-  template <TrapLabel Label, class Test>
-  bool test(Label label, Test&& condition) {
-    return test(static_cast<int>(label), std::forward<Test>(condition));
-  }
-
-  template <class Statement>
-  void line(int number, Statement&& statement) {
     if (ended_) return;
     try {
       std::forward<Statement>(statement)();
     } catch (...) {
-      reportCurrentFailure(number);
+      reportCurrentFailure(static_cast<int>(label));
     }
   }
 
   // The test of a conditional: a failing test resumes with the statements the conditional governs.
-  template <class Test>
-  bool test(int number, Test&& condition) {
+  template <TrapLabel Label, class Test>
+  bool test(Label label, Test&& condition) {
     if (ended_) return false;
     try {
       return std::forward<Test>(condition)();
     } catch (...) {
-      reportCurrentFailure(number);
+      reportCurrentFailure(static_cast<int>(label));
       return !ended_;
     }
   }

@@ -37,16 +37,12 @@ class RowSink {
   // One row: the snippet of a match, still in its chunk (valid only during the call).
   virtual void append(const ChunkView& chunk, const SnippetRef& snippet) = 0;
   // Rows may be made ahead, off the run's thread, by this renderer and handed over by appendRendered;
-  // null when the sink takes its rows only one by one.
-  virtual std::shared_ptr<const RowRenderer> renderer() const { return nullptr; }
+  // null when the sink takes its rows only one by one, and then appendRendered is never called.
+  virtual std::shared_ptr<const RowRenderer> renderer() const = 0;
   // `rows` rows of the current file as its renderer made them, back to back (valid only during the call).
   // `willCommit`: the file was read to its end and its commit follows with no discard between, so the
   // sink need not be able to take these rows back.
-  virtual void appendRendered(std::string_view block, std::size_t rows, bool willCommit) {
-    (void)block;
-    (void)rows;
-    (void)willCommit;
-  }
+  virtual void appendRendered(std::string_view block, std::size_t rows, bool willCommit) = 0;
   // The current file's rows are complete.
   virtual void commit() = 0;
   // The current file could not be read to its end: none of its rows are kept.

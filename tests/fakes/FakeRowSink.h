@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <memory>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace ferrowend::testing {
@@ -35,6 +38,11 @@ class FakeRowSink : public RowSink {
   void append(const ChunkView& chunk, const SnippetRef& snippet) override {
     pending.push_back({file_, RenderSnippet(chunk, snippet)});
     transcript << u"append " + pending.back().value;
+  }
+  // Rows come one by one: the work ahead keeps them as chunks and snippets, replayed through append.
+  std::shared_ptr<const RowRenderer> renderer() const override { return nullptr; }
+  void appendRendered(std::string_view, std::size_t, bool) override {
+    throw std::logic_error("rendered rows handed to a sink without a renderer");
   }
   void commit() override {
     rows.insert(rows.end(), pending.begin(), pending.end());

@@ -11,6 +11,9 @@
 namespace ferrowend {
 namespace {
 
+// Labels of a procedure under test, numbered as its reports give them.
+enum class Line : int {};
+
 class RecordingReporter : public ErrorReporter {
  public:
   void showErrorReport(const ErrorReport& report) override { reports.push_back(report); }
@@ -35,11 +38,11 @@ TEST(ErrorTrap, ReportsEachFailureWithItsLineAndResumesWithTheNextStatement) {
   RecordingReporter reporter;
   ErrorTrap trap(FormLocation("PushButton7_Click"), reporter);
   std::vector<int> ran;
-  trap.line(100, [&] { ran.push_back(100); });
-  trap.line(102, [&] { throw Failure(QStringLiteral("first"), 53); });
-  trap.line(104, [&] { ran.push_back(104); });
-  trap.line(106, [&] { throw std::runtime_error("second"); });
-  trap.line(108, [&] { ran.push_back(108); });
+  trap.line(Line{100}, [&] { ran.push_back(100); });
+  trap.line(Line{102}, [&] { throw Failure(QStringLiteral("first"), 53); });
+  trap.line(Line{104}, [&] { ran.push_back(104); });
+  trap.line(Line{106}, [&] { throw std::runtime_error("second"); });
+  trap.line(Line{108}, [&] { ran.push_back(108); });
 
   EXPECT_EQ(ran, (std::vector<int>{100, 104, 108}));
   ASSERT_EQ(reporter.reports.size(), 2u);
@@ -52,8 +55,8 @@ TEST(ErrorTrap, ReportsEachFailureWithItsLineAndResumesWithTheNextStatement) {
 TEST(ErrorTrap, FailingTestOfAConditionalEntersWhatItGoverns) {
   RecordingReporter reporter;
   ErrorTrap trap(FormLocation("Form_Load"), reporter);
-  EXPECT_TRUE(trap.test(110, []() -> bool { throw Failure(QStringLiteral("bad")); }));
-  EXPECT_FALSE(trap.test(112, [] { return false; }));
+  EXPECT_TRUE(trap.test(Line{110}, []() -> bool { throw Failure(QStringLiteral("bad")); }));
+  EXPECT_FALSE(trap.test(Line{112}, [] { return false; }));
   ASSERT_EQ(reporter.reports.size(), 1u);
   EXPECT_EQ(reporter.reports[0].line, 110);
 }
@@ -63,11 +66,11 @@ TEST(ErrorTrap, FailureWithTheEndingNumberRunsItsActionAndEndsTheProcedure) {
   ErrorTrap trap(FormLocation("PushButton1_Click"), reporter);
   int endings = 0;
   trap.endOnFailureNumber(20476, [&] { ++endings; });
-  trap.line(100, [&] { throw Failure(QStringLiteral("other"), 53); });
-  trap.line(102, [&] { throw Failure(QStringLiteral("too many"), 20476); });
+  trap.line(Line{100}, [&] { throw Failure(QStringLiteral("other"), 53); });
+  trap.line(Line{102}, [&] { throw Failure(QStringLiteral("too many"), 20476); });
   bool ranAfter = false;
-  trap.line(104, [&] { ranAfter = true; });
-  EXPECT_FALSE(trap.test(106, [] { return true; }));
+  trap.line(Line{104}, [&] { ranAfter = true; });
+  EXPECT_FALSE(trap.test(Line{106}, [] { return true; }));
   EXPECT_EQ(endings, 1);
   EXPECT_FALSE(ranAfter);
   EXPECT_TRUE(trap.ended());
