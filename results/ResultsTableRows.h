@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/ResultsBatch.h"
+#include "results/ResultsBatch.h"
 #include "search/RowSink.h"
 
 #include <QElapsedTimer>
