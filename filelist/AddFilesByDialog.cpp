@@ -1,7 +1,7 @@
 #include "filelist/AddFilesByDialog.h"
 
-#include "filelist/NormalizePath.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MultiSelect.h"
 
 namespace ferrowend {
 
@@ -19,17 +19,12 @@ void AddFilesByDialog(const AddFilesServices& services) {
   trap.line(108, [&] { dialog.ShowOpen(); });
   if (trap.test(110, [&] { return dialog.FileName.isEmpty(); })) return;
 
-  QStringList parts;
-  trap.line(112, [&] { parts = dialog.FileName.split(QChar(0)); });
-  if (trap.test(114, [&] { return parts.size() == 1; })) {
-    trap.line(116, [&] { services.list.append(parts.value(0)); });
+  QStringList paths;
+  trap.line(112, [&] { paths = SelectedPaths(dialog.FileName); });
+  if (trap.test(114, [&] { return paths.size() == 1; })) {
+    trap.line(116, [&] { services.list.append(paths.value(0)); });
     return;
   }
-  QStringList paths;
-  // A folder that already ends in "/" (the root) would double it; the normalisation collapses that.
-  trap.line(118, [&] {
-    for (qsizetype i = 1; i < parts.size(); ++i) paths << NormalizePath(parts[0] + u'/' + parts[i]);
-  });
   trap.line(120, [&] { services.list.append(paths); });
 }
 

@@ -1,7 +1,7 @@
 #include "filelist/FolderScan.h"
 
-#include "filelist/NormalizePath.h"
 #include "platform/ErrorTrap.h"
+#include "platform/NormalizePath.h"
 #include "platform/SettingsKeys.h"
 
 #include <utility>

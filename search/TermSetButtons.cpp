@@ -1,7 +1,7 @@
 #include "search/TermSetButtons.h"
 
-#include "filelist/NormalizePath.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MultiSelect.h"
 #include "platform/SettingsKeys.h"
 #include "search/TermListFile.h"
 #include "search/TermSets.h"
@@ -66,17 +66,14 @@ void LoadTermSets(const TermSetServices& services) {
   trap.line(108, [&] { dialog.ShowOpen(); });
   if (trap.test(110, [&] { return dialog.FileName.isEmpty(); })) return;
 
-  QStringList parts;
-  trap.line(112, [&] { parts = dialog.FileName.split(QChar(0)); });
+  QStringList paths;
+  trap.line(112, [&] { paths = SelectedPaths(dialog.FileName); });
   trap.line(114, [&] { services.setPointer(Pointer::Busy); });
   QStringList list;
-  if (trap.test(116, [&] { return parts.size() == 1; })) {
-    trap.line(120, [&] { LoadListFile(list, parts.value(0), services.messages); });
+  if (trap.test(116, [&] { return paths.size() == 1; })) {
+    trap.line(120, [&] { LoadListFile(list, paths.value(0), services.messages); });
   } else {
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-      QString path;
-      trap.line(130, [&] { path = parts[0] + u'/' + parts[i]; });
-      trap.line(132, [&] { path = NormalizePath(path); });
+    for (const QString& path : paths) {
       // A file that cannot be read is reported here and adds nothing; the next file is loaded.
       trap.line(134, [&] { LoadListFile(list, path, services.messages); });
     }
