@@ -11,7 +11,7 @@
 #include "samples/SampleFiles.h"
 #include "search/SearchPort.h"
 #include "search/SearchRun.h"
-#include "search/TermSetButtons.h"
+#include "termsets/TermSetButtons.h"
 
 #include <QCursor>
 #include <QDropEvent>

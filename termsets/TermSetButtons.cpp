@@ -1,10 +1,10 @@
-#include "search/TermSetButtons.h"
+#include "termsets/TermSetButtons.h"
 
 #include "platform/ErrorTrap.h"
 #include "platform/MultiSelect.h"
 #include "platform/SettingsKeys.h"
 #include "search/TermListFile.h"
-#include "search/TermSets.h"
+#include "termsets/TermSets.h"
 
 namespace ferrowend {
 namespace {
