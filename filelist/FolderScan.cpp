@@ -50,16 +50,6 @@ void AddDroppedFolder(const QString& folder, const FolderServices& services, Fil
   AddFolderTree(folder, QString::fromUtf16(AllFilesPattern), services, list);
 }
 
-std::function<void()> ServeAtMostEvery(std::chrono::milliseconds interval, std::function<void()> serve) {
-  using Clock = std::chrono::steady_clock;
-  return [interval, serve = std::move(serve), served = Clock::now()]() mutable {
-    const Clock::time_point now = Clock::now();
-    if (now - served < interval) return;
-    serve();
-    served = Clock::now();
-  };
-}
-
 void AddAllHtmlFilesInFolder(const FolderScanServices& services) {
   ErrorTrap trap(FormLocation("PushButton6_Click"), services.errors);
   const FolderServices folderServices = services.folderServices();
