@@ -5,6 +5,9 @@
 
 namespace ferrowend {
 
+// One frame of a 60 Hz display: the window paints, and a run inserts its rows, at most once a frame.
+inline constexpr int FrameMs = 16;
+
 // The clock a paced yield reads at every call. Precise: the steady clock. Coarse: the kernel's coarse
 // monotonic clock, a few nanoseconds a read in 4 ms steps, for loops that yield once per cell.
 enum class PaceClock { Precise, Coarse };
