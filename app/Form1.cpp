@@ -12,6 +12,7 @@
 #include "help/HelpMessage.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Failure.h"
+#include "platform/Pacing.h"
 #include "platform/SettingsKeys.h"
 
 #include <QCloseEvent>

@@ -8,10 +8,12 @@
 #include "filelist/FileListReorder.h"
 #include "filelist/FolderScan.h"
 #include "platform/Pointer.h"
+#include "results/ResultsTableModel.h"
+#include "results/ResultsTableRows.h"
 #include "samples/SampleFiles.h"
-#include "search/ResultsTableModel.h"
-#include "search/ResultsTableRows.h"
-#include "search/TermSetButtons.h"
+#include "results/ResultsTableModel.h"
+#include "results/ResultsTableRows.h"
+#include "termsets/TermSetButtons.h"
 
 #include <QCursor>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "app/ResultsModelTable.h"
 #include "output/OutputButtons.h"
-#include "output/Pacer.h"
+#include "platform/Pacing.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +29,8 @@ void Form1::runOutput(Handler handler) {
       table, services_.messages, services_.errors, services_.dialog, services_.clipboard,
       services_.spreadsheet, services_.editor,
       // Output loops yield once per cell; the window is served at least every 30 ms.
-      ServeEvery(std::chrono::milliseconds(10), [] { QCoreApplication::processEvents(); }),
+      ServeAtMostEvery(
+          std::chrono::milliseconds(10), [] { QCoreApplication::processEvents(); }, PaceClock::Coarse),
       [this](Pointer pointer) { setPointer(pointer); },
       [this]() -> std::optional<qsizetype> {
         const QModelIndexList selected = ui_.ListView2->selectionModel()->selectedRows();

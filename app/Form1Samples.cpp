@@ -1,8 +1,8 @@
 #include "app/Form1.h"
 
 #include "app/YieldingWork.h"
-#include "filelist/FolderScan.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Pacing.h"
 
 #include <QCoreApplication>
 

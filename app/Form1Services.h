@@ -8,6 +8,7 @@
 #include "platform/FolderPicker.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Pacing.h"
 #include "platform/Prompts.h"
 #include "platform/RandomSource.h"
 #include "platform/SettingsStore.h"
@@ -38,7 +39,7 @@ struct Form1Services {
   Editor& editor;
   qsizetype sheetRowLimit = 0;  // rows a sheet holds; 0: a real sheet's
   // A run paints, and inserts the rows of the files it has finished, at most once in this many ms.
-  int runFrameMs = 16;
+  int runFrameMs = FrameMs;
   // A run serves the window between two files at most once in this many ms; 0: between every two.
   int runServeMs = 2;
 };

@@ -8,7 +8,7 @@
 #include "platform/Failure.h"
 #include "platform/FileChecks.h"
 #include "platform/SettingsKeys.h"
-#include "search/TermSets.h"
+#include "termsets/TermSets.h"
 
 #include <QFile>
 #include <QFileInfo>

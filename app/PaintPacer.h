@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Pacing.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -16,10 +18,8 @@ namespace ferrowend {
 class PaintPacer : public QObject {
   // No Q_OBJECT: an event filter needs no moc.
  public:
-  static constexpr int FrameMs = 16;
-
   // `beforeFrame` runs just before each frame is painted, to bring what it shows up to date.
-  explicit PaintPacer(QWidget& window, int frameMs = FrameMs, std::function<void()> beforeFrame = {});
+  explicit PaintPacer(QWidget& window, int frameMs = ferrowend::FrameMs, std::function<void()> beforeFrame = {});
   ~PaintPacer() override;
   PaintPacer(const PaintPacer&) = delete;
   PaintPacer& operator=(const PaintPacer&) = delete;

@@ -1,6 +1,6 @@
 #include "app/ReportViewSnippets.h"
 
-#include "search/ResultsTableModel.h"
+#include "results/ResultsTableModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SnippetDisplay.h"
+#include "results/SnippetDisplay.h"
 
 #include <QList>
 #include <QStyledItemDelegate>

@@ -2,7 +2,7 @@
 
 #include "output/ResultsTable.h"
 #include "platform/Failure.h"
-#include "search/ResultsTableModel.h"
+#include "results/ResultsTableModel.h"
 
 namespace ferrowend {
 

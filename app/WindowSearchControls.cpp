@@ -1,7 +1,6 @@
 #include "app/WindowSearchControls.h"
 
-#include "app/PaintPacer.h"
-#include "filelist/FolderScan.h"
+#include "platform/Pacing.h"
 
 #include <QCoreApplication>
 
@@ -35,7 +34,7 @@ void WindowSearchControls::setProgressValue(double percent) {
   heldProgress_ = static_cast<int>(percent / 100.0 * ProgressScale + 0.5);
   if (heldProgress_ != 0 && progressFrame_.isActive()) return;
   showHeldProgress();
-  progressFrame_.start(PaintPacer::FrameMs);
+  progressFrame_.start(FrameMs);
 }
 
 void WindowSearchControls::showHeldProgress() {

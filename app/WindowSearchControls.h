@@ -3,7 +3,7 @@
 #include "app/Form1Controls.h"
 #include "app/SearchControls.h"
 #include "filelist/FileListModel.h"
-#include "search/ResultsTableRows.h"
+#include "results/ResultsTableRows.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "filelist/AddFilesByDialog.h"
 
-#include "filelist/NormalizePath.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MultiSelect.h"
 
 namespace ferrowend {
 
@@ -16,10 +16,9 @@ enum class PushButton1_ClickLine : int {
   SetFilter = 106,
   ShowOpen = 108,
   IsCancelled = 110,
-  SplitNames = 112,
+  ReadSelectedPaths = 112,  // the dialog's result split, joined and normalised
   IsSingleFile = 114,
   AddSingleFile = 116,
-  JoinPaths = 118,
   AddFiles = 120,
 };
 
@@ -38,17 +37,12 @@ void AddFilesByDialog(const AddFilesServices& services) {
   trap.line(PushButton1_ClickLine::ShowOpen, [&] { dialog.ShowOpen(); });
   if (trap.test(PushButton1_ClickLine::IsCancelled, [&] { return dialog.FileName.isEmpty(); })) return;
 
-  QStringList parts;
-  trap.line(PushButton1_ClickLine::SplitNames, [&] { parts = dialog.FileName.split(QChar(0)); });
-  if (trap.test(PushButton1_ClickLine::IsSingleFile, [&] { return parts.size() == 1; })) {
-    trap.line(PushButton1_ClickLine::AddSingleFile, [&] { services.list.append(parts.value(0)); });
+  QStringList paths;
+  trap.line(PushButton1_ClickLine::ReadSelectedPaths, [&] { paths = SelectedPaths(dialog.FileName); });
+  if (trap.test(PushButton1_ClickLine::IsSingleFile, [&] { return paths.size() == 1; })) {
+    trap.line(PushButton1_ClickLine::AddSingleFile, [&] { services.list.append(paths.value(0)); });
     return;
   }
-  QStringList paths;
-  // A folder that already ends in "/" (the root) would double it; the normalisation collapses that.
-  trap.line(PushButton1_ClickLine::JoinPaths, [&] {
-    for (qsizetype i = 1; i < parts.size(); ++i) paths << NormalizePath(parts[0] + u'/' + parts[i]);
-  });
   trap.line(PushButton1_ClickLine::AddFiles, [&] { services.list.append(paths); });
 }
 

@@ -1,7 +1,7 @@
 #include "filelist/FolderScan.h"
 
-#include "filelist/NormalizePath.h"
 #include "platform/ErrorTrap.h"
+#include "platform/NormalizePath.h"
 #include "platform/SettingsKeys.h"
 
 #include <utility>
@@ -59,16 +59,6 @@ void AddFolderTree(const QString& folder, const QString& pattern, const FolderSe
 
 void AddDroppedFolder(const QString& folder, const FolderServices& services, FileListModel& list) {
   AddFolderTree(folder, QString::fromUtf16(AllFilesPattern), services, list);
-}
-
-std::function<void()> ServeAtMostEvery(std::chrono::milliseconds interval, std::function<void()> serve) {
-  using Clock = std::chrono::steady_clock;
-  return [interval, serve = std::move(serve), served = Clock::now()]() mutable {
-    const Clock::time_point now = Clock::now();
-    if (now - served < interval) return;
-    serve();
-    served = Clock::now();
-  };
 }
 
 void AddAllHtmlFilesInFolder(const FolderScanServices& services) {

@@ -6,7 +6,6 @@
 #include "platform/Pointer.h"
 #include "platform/SettingsStore.h"
 
-#include <chrono>
 #include <functional>
 
 namespace ferrowend {
@@ -43,11 +42,6 @@ void AddFolderTree(const QString& folder, const QString& pattern, const FolderSe
 
 // A folder dropped on the file list: every file of its tree, whatever its extension.
 void AddDroppedFolder(const QString& folder, const FolderServices& services, FileListModel& list);
-
-// A yield for the folder routines that serves pending events only once the interval has passed since it
-// last did (or since it was made): a scan yields several times per folder, and serving the event loop
-// each time costs more than reading the folder.
-std::function<void()> ServeAtMostEvery(std::chrono::milliseconds interval, std::function<void()> serve);
 
 // The button "Add All HTML File(s) In Folder": asks for a folder, remembers it as LastFolder, and appends
 // every .html file of its tree while the window shows the busy pointer. Failures are reported.

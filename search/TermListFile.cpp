@@ -1,7 +1,7 @@
 #include "search/TermListFile.h"
 
 #include "platform/FileChecks.h"
-#include "search/RFTSFSO.h"
+#include "search/FileReaders.h"
 
 namespace ferrowend {
 

@@ -1,7 +1,7 @@
 #include "HtmlText.h"
 #include "ProcessMemory.h"
 #include "app/ReportView.h"
-#include "search/ResultsTableModel.h"
+#include "results/ResultsTableModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 #include "../model/ProcessMemory.h"
 #include "app/ResultsModelTable.h"
 #include "output/ClipboardText.h"
-#include "output/Pacer.h"
 #include "output/ResultsTextFile.h"
 #include "output/SheetLayout.h"
 #include "output/WorkerWorkbook.h"
+#include "platform/Pacing.h"
 #include "platform/QtClipboard.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -97,11 +97,14 @@ int main(int argc, char** argv) {
     qint64 longestGap = 0;
     timer.start();
     sinceServed.start();
-    const Serve serve = ServeEvery(std::chrono::milliseconds(10), [&] {
-      longestGap = std::max(longestGap, sinceServed.elapsed());
-      QCoreApplication::processEvents();
-      sinceServed.restart();
-    });
+    const Serve serve = ServeAtMostEvery(
+        std::chrono::milliseconds(10),
+        [&] {
+          longestGap = std::max(longestGap, sinceServed.elapsed());
+          QCoreApplication::processEvents();
+          sinceServed.restart();
+        },
+        PaceClock::Coarse);
     step.run(serve);
     const qint64 ms = timer.elapsed();
     longestGap = std::max(longestGap, sinceServed.elapsed());

@@ -1,5 +1,6 @@
 #include "ScanTree.h"
 #include "filelist/FolderScan.h"
+#include "platform/Pacing.h"
 #include "platform/PosixFileSystem.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "Form1Fixture.h"
-#include "search/SnippetDisplay.h"
+#include "results/SnippetDisplay.h"
 
 #include <QAbstractItemView>
 #include <QPaintEngine>

@@ -1,6 +1,6 @@
 #include "app/ReportView.h"
 #include "app/ReportViewSnippets.h"
-#include "search/ResultsTableModel.h"
+#include "results/ResultsTableModel.h"
 
 #include <QHelpEvent>
 #include <QImage>

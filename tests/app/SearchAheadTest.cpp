@@ -7,9 +7,9 @@
 #include "fakes/MemorySource.h"
 #include "platform/Failure.h"
 #include "platform/FileReader.h"
+#include "results/ResultsTableModel.h"
+#include "results/ResultsTableRows.h"
 #include "search/AheadRows.h"
-#include "search/ResultsTableModel.h"
-#include "search/ResultsTableRows.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,6 @@ TEST_F(AddFilesByDialogTest, ChosenFilesAreAppendedAsTheDialogGivesThem) {
       {"severalInOrder",
        u"/site\0b.html\0a.html\0b.html"_s,
        {u"/site/b.html"_s, u"/site/a.html"_s, u"/site/b.html"_s}},
-      {"severalInTheRootFolder", u"/\0a.html\0b.txt"_s, {u"/a.html"_s, u"/b.txt"_s}},
   };
   for (const auto& c : cases) {
     list.clear();

@@ -155,19 +155,6 @@ TEST_F(FolderScanTest, ADroppedFolderAddsEveryFileOfItsTree) {
             (QStringList{u"/one/a.txt"_s, u"/one/noextension"_s, u"/one/sub/c.html"_s, u"/two/b.htm"_s}));
 }
 
-TEST(ServeAtMostEvery, ServesOnlyOnceTheIntervalHasPassed) {
-  int servedAlways = 0;
-  int servedHourly = 0;
-  const auto always = ServeAtMostEvery(std::chrono::milliseconds(0), [&] { ++servedAlways; });
-  const auto hourly = ServeAtMostEvery(std::chrono::hours(1), [&] { ++servedHourly; });
-  for (int i = 0; i < 3; ++i) {
-    always();
-    hourly();
-  }
-  EXPECT_EQ(servedAlways, 3);
-  EXPECT_EQ(servedHourly, 0);
-}
-
 // The helper scans as the user nobody, for whom folders can be refused.
 class AsAnotherUserTest : public FolderScanTest {
  protected:

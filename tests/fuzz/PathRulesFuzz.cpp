@@ -1,7 +1,7 @@
 // NormalizePath and the wildcard match against their rules written out independently.
 #include "FuzzCheck.h"
-#include "filelist/NormalizePath.h"
 #include "platform/FolderListing.h"
+#include "platform/NormalizePath.h"
 
 #include <QString>
 

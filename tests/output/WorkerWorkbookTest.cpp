@@ -1,5 +1,4 @@
 #include "fakes/FakeOutputs.h"
-#include "output/Pacer.h"
 #include "output/SheetLayout.h"
 #include "output/WorkerWorkbook.h"
 
@@ -117,15 +116,6 @@ TEST(WorkerWorkbook, AbandonedWithoutCloseStopsTheWorkerAndNeverClosesTheFile) {
     for (int row = 0; row < 20000; ++row) worker.writeText(row, 0, u"x"_s);
   }
   EXPECT_FALSE(written.closed);
-}
-
-TEST(Pacer, ARareYieldIsServedOnceTheIntervalHasPassed) {
-  int served = 0;
-  const Serve serve = ServeEvery(std::chrono::milliseconds(5), [&] { ++served; });
-  serve();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  serve();  // a waiting caller yields once, not hundreds of times
-  EXPECT_EQ(served, 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "search/FileText.h"
 
 #include "platform/FileReader.h"
-#include "search/RFTSFSO.h"
+#include "search/FileReaders.h"
 
 #include "TempFiles.h"
 #include "platform/Failure.h"

@@ -1,10 +1,10 @@
-#include "search/TermSetButtons.h"
+#include "termsets/TermSetButtons.h"
 
-#include "filelist/NormalizePath.h"
 #include "platform/ErrorTrap.h"
+#include "platform/MultiSelect.h"
 #include "platform/SettingsKeys.h"
 #include "search/TermListFile.h"
-#include "search/TermSets.h"
+#include "termsets/TermSets.h"
 
 namespace ferrowend {
 namespace {
@@ -31,12 +31,10 @@ enum class PushButton16_ClickLine : int {
   SetFilter = 106,
   ShowOpen = 108,
   IsCancelled = 110,
-  SplitNames = 112,
+  ReadSelectedPaths = 112,  // the dialog's result split, joined and normalised
   ShowBusy = 114,
   IsSingleFile = 116,
   LoadSingleFile = 120,
-  JoinPath = 130,
-  NormalizePath = 132,
   LoadFile = 134,
   AddEntries = 136,
   IsListEmpty = 138,
@@ -106,18 +104,15 @@ void LoadTermSets(const TermSetServices& services) {
   trap.line(PushButton16_ClickLine::ShowOpen, [&] { dialog.ShowOpen(); });
   if (trap.test(PushButton16_ClickLine::IsCancelled, [&] { return dialog.FileName.isEmpty(); })) return;
 
-  QStringList parts;
-  trap.line(PushButton16_ClickLine::SplitNames, [&] { parts = dialog.FileName.split(QChar(0)); });
+  QStringList paths;
+  trap.line(PushButton16_ClickLine::ReadSelectedPaths, [&] { paths = SelectedPaths(dialog.FileName); });
   trap.line(PushButton16_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   QStringList list;
-  if (trap.test(PushButton16_ClickLine::IsSingleFile, [&] { return parts.size() == 1; })) {
+  if (trap.test(PushButton16_ClickLine::IsSingleFile, [&] { return paths.size() == 1; })) {
     trap.line(PushButton16_ClickLine::LoadSingleFile,
-              [&] { LoadListFile(list, parts.value(0), services.messages); });
+              [&] { LoadListFile(list, paths.value(0), services.messages); });
   } else {
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-      QString path;
-      trap.line(PushButton16_ClickLine::JoinPath, [&] { path = parts[0] + u'/' + parts[i]; });
-      trap.line(PushButton16_ClickLine::NormalizePath, [&] { path = NormalizePath(path); });
+    for (const QString& path : paths) {
       // A file that cannot be read is reported here and adds nothing; the next file is loaded.
       trap.line(PushButton16_ClickLine::LoadFile, [&] { LoadListFile(list, path, services.messages); });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "search/ResultsBatch.h"
+#include "platform/Pacing.h"
+#include "results/ResultsBatch.h"
 #include "search/RowSink.h"
 
 #include <QElapsedTimer>
@@ -21,12 +22,11 @@ class ResultsTableModel;
 // reads or changes the table while a run yields flushes first.
 class ResultsTableRows : public RowSink {
  public:
-  static constexpr int DefaultFrameMs = 16;
   // Committed rows past this many go in at once: an insertion costs the same for ten rows or a
   // hundred thousand, and waiting rows would hold their batches' memory besides the table's.
   static constexpr qsizetype FlushRows = 65536;
 
-  explicit ResultsTableRows(ResultsTableModel& table, int frameMs = DefaultFrameMs)
+  explicit ResultsTableRows(ResultsTableModel& table, int frameMs = FrameMs)
       : table_(table), frameMs_(frameMs) {}
 
   // Empties the table and drops every row not yet in it.

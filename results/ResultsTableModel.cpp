@@ -1,4 +1,4 @@
-#include "search/ResultsTableModel.h"
+#include "results/ResultsTableModel.h"
 
 #include "platform/CodePage1252.h"
 #include "search/Snippet.h"

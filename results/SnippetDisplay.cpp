@@ -1,4 +1,4 @@
-#include "search/SnippetDisplay.h"
+#include "results/SnippetDisplay.h"
 
 namespace ferrowend {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/ResultsTableModel.h"
+#include "results/ResultsTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "search/SnippetDisplay.h"
+#include "results/SnippetDisplay.h"
 
 #include <gtest/gtest.h>
 

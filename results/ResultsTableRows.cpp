@@ -1,6 +1,6 @@
-#include "search/ResultsTableRows.h"
+#include "results/ResultsTableRows.h"
 
-#include "search/ResultsTableModel.h"
+#include "results/ResultsTableModel.h"
 
 #include <span>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "search/TermSetButtons.h"
+#include "termsets/TermSetButtons.h"
 
 #include "TempFiles.h"
 #include "fakes/FakeServices.h"

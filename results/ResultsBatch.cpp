@@ -1,4 +1,4 @@
-#include "search/ResultsBatch.h"
+#include "results/ResultsBatch.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-#include "search/RFTSFSO.h"
+#include "search/FileReaders.h"
 
 #include "platform/FileReader.h"
 #include "platform/TextDecoding.h"

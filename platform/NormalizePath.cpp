@@ -1,4 +1,4 @@
-#include "filelist/NormalizePath.h"
+#include "platform/NormalizePath.h"
 
 namespace ferrowend {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/TermSets.h"
+#include "termsets/TermSets.h"
 
 namespace ferrowend {
 

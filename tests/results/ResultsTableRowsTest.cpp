@@ -1,5 +1,5 @@
-#include "search/ResultsTableModel.h"
-#include "search/ResultsTableRows.h"
+#include "results/ResultsTableModel.h"
+#include "results/ResultsTableRows.h"
 
 #include "RenderedRows.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "results/ResultsBatch.h"
+#include "results/SnippetDisplay.h"
 #include "search/ResultRow.h"
-#include "search/ResultsBatch.h"
-#include "search/SnippetDisplay.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
