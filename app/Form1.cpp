@@ -221,7 +221,7 @@ void Form1::PushButton9_Click() {
 }
 
 TermSetServices Form1::termSetServices() {
-  return {*this,
+  return {termSets_,
           services_.prompts,
           services_.messages,
           services_.errors,

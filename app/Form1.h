@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ComboTermSetList.h"
 #include "app/Form1Controls.h"
 #include "app/Form1Services.h"
 #include "app/StartStopProcedure.h"
@@ -27,8 +28,8 @@ namespace ferrowend {
 enum class Form_LoadLine : int;
 
 // The main window. It owns the controls and wires each event to one handler; the handlers call the
-// subsystems, which talk back through the ports the window implements.
-class Form1 : public QWidget, private TermSetList {
+// subsystems, which talk back through the adapters it owns over its controls.
+class Form1 : public QWidget {
  public:
   static constexpr int ClientWidthTwips = 15960;
   static constexpr int ClientHeightTwips = 6000;
@@ -98,17 +99,10 @@ class Form1 : public QWidget, private TermSetList {
 
   void setPointer(Pointer pointer);
 
-  // The set list's port: the drop-down.
-  int count() const override { return ui_.Combo1->count(); }
-  QString entry(int index) const override { return ui_.Combo1->itemText(index); }
-  void append(const QString& text) override { ui_.Combo1->addItem(text); }
-  int selectedIndex() const override { return ui_.Combo1->currentIndex(); }
-  void removeAt(int index) override { ui_.Combo1->removeItem(index); }
-  void clear() override { ui_.Combo1->clear(); }
-
   Form1Services services_;
   Form1Controls ui_;
   FileListModel fileList_;
+  ComboTermSetList termSets_{*ui_.Combo1};
   ResultsTableModel results_;
   ResultsTableRows resultRows_{results_, services_.runFrameMs};
   WindowSearchControls searchControls_{{ui_, fileList_, resultRows_, services_.messages, services_.errors,
