@@ -32,6 +32,9 @@ endforeach()
 ferrowend_gzip(${CMAKE_BINARY_DIR}/doc/changelog.Debian ${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz)
 install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz ${PROJECT_SOURCE_DIR}/data/debian/copyright
         DESTINATION share/doc/ferrowend)
+# Software centres find the program by its AppStream data, named for its component id.
+install(FILES ${PROJECT_SOURCE_DIR}/data/ferrowend.metainfo.xml DESTINATION share/metainfo
+        RENAME example.parvolen.ferrowend.metainfo.xml)
 
 # A Debian package, ferrowend_VERSION_ARCH.deb, whose dependencies dpkg-shlibdeps reads from the programs.
 set(CPACK_GENERATOR DEB)
