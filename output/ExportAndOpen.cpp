@@ -106,13 +106,15 @@ void OpenAllFiles(const OutputServices& services) {
     return;
   }
   trap.line(PushButton11_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
-  QStringList files;
-  trap.line(PushButton11_ClickLine::ListFiles, [&] { files = DistinctFiles(services.table); });
-  for (const QString& file : files) {
+  // One launch per file, or one for all the files an application takes as a list.
+  QList<QStringList> launches;
+  trap.line(PushButton11_ClickLine::ListFiles,
+            [&] { launches = services.editor.launches(DistinctFiles(services.table)); });
+  for (const QStringList& launch : launches) {
     trap.line(PushButton11_ClickLine::Serve, [&] { services.serve(); });
     // A search started during the yield may have emptied the table.
     if (trap.test(PushButton11_ClickLine::HasResults, [&] { return services.table.rowCount() > 0; })) {
-      trap.line(PushButton11_ClickLine::OpenFile, [&] { services.editor.open(file); });
+      trap.line(PushButton11_ClickLine::OpenFile, [&] { services.editor.openTogether(launch); });
     }
   }
   trap.line(PushButton11_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });

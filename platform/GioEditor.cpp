@@ -2,16 +2,91 @@
 
 #include "platform/GioLaunch.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace ferrowend {
+namespace {
+
+// The application a file goes to: the text editor, else the one for the file's own type, else none and
+// GIO's words why. Holds a reference to the application.
+struct Choice {
+  GAppInfo* application = nullptr;
+  bool editor = false;
+  QString reason;
+};
+
+Choice ChooseApplication(const QString& path) {
+  if (GAppInfo* editor = g_app_info_get_default_for_type("text/plain", FALSE)) return {editor, true, {}};
+  Choice own;
+  own.application = DefaultApplication(path, own.reason);
+  return own;
+}
+
+// Whether one start takes many files: the Exec line holds %F or %U (GIO's supports_files is true for
+// %f as well, which GIO starts once per file).
+bool TakesAList(GAppInfo* application) {
+  const char* exec = g_app_info_get_commandline(application);
+  for (const char* c = exec; c && *c; ++c) {
+    if (*c != '%' || !c[1]) continue;
+    ++c;
+    if (*c == 'F' || *c == 'U') return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 LaunchFailure GioEditor::open(const QString& path) {
-  GAppInfo* editor = g_app_info_get_default_for_type("text/plain", FALSE);
-  if (!editor) return OpenInDefaultApplication(path);
-  const LaunchFailure failure = LaunchApplication(editor, path);
-  g_object_unref(editor);
-  if (!failure) return {};
-  // When neither starts, the editor's own failure tells more than the fallback's.
-  return OpenInDefaultApplication(path) ? failure : LaunchFailure();
+  return openTogether(QStringList{path}).constFirst();
+}
+
+QList<QStringList> GioEditor::launches(const QStringList& paths) {
+  QList<QStringList> launches;
+  // The applications that take a list, each with the index of its launch.
+  QList<std::pair<GAppInfo*, qsizetype>> lists;
+  for (const QString& path : paths) {
+    const Choice choice = ChooseApplication(path);
+    if (!choice.application || !TakesAList(choice.application)) {
+      if (choice.application) g_object_unref(choice.application);
+      launches.append(QStringList{path});
+      continue;
+    }
+    auto same = std::find_if(lists.begin(), lists.end(), [&](const auto& list) {
+      return g_app_info_equal(list.first, choice.application);
+    });
+    if (same != lists.end()) {
+      launches[same->second].append(path);
+      g_object_unref(choice.application);
+    } else {
+      lists.append({choice.application, launches.size()});
+      launches.append(QStringList{path});
+    }
+  }
+  for (const auto& list : lists) g_object_unref(list.first);
+  return launches;
+}
+
+QList<LaunchFailure> GioEditor::openTogether(const QStringList& paths) {
+  QList<LaunchFailure> failures;
+  if (paths.isEmpty()) return failures;
+  const Choice choice = ChooseApplication(paths.constFirst());
+  if (!choice.application) {
+    failures.append(choice.reason);
+    for (const QString& path : paths.mid(1)) failures.append(open(path));
+    return failures;
+  }
+  const LaunchFailure failure = LaunchApplication(choice.application, paths);
+  g_object_unref(choice.application);
+  for (const QString& path : paths) {
+    if (!failure || !choice.editor) {
+      failures.append(failure);
+    } else {
+      // When neither starts, the editor's own failure tells more than the fallback's.
+      failures.append(OpenInDefaultApplication(path) ? failure : LaunchFailure());
+    }
+  }
+  return failures;
 }
 
 }  // namespace ferrowend

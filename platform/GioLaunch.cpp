@@ -21,23 +21,26 @@ QString Reason(GError* error) {
 
 }  // namespace
 
-LaunchFailure LaunchApplication(GAppInfo* application, const QString& path) {
-  GFile* file = g_file_new_for_path(QFile::encodeName(path).constData());
-  GList* files = g_list_append(nullptr, file);
+LaunchFailure LaunchApplication(GAppInfo* application, const QStringList& paths) {
+  GList* files = nullptr;
+  GList* uris = nullptr;
+  for (const QString& path : paths) {
+    GFile* file = g_file_new_for_path(QFile::encodeName(path).constData());
+    files = g_list_append(files, file);
+    uris = g_list_append(uris, g_file_get_uri(file));
+  }
   GError* error = nullptr;
   gboolean started = FALSE;
   auto* desktop = G_IS_DESKTOP_APP_INFO(application) ? G_DESKTOP_APP_INFO(application) : nullptr;
   // An entry that names its own working folder (Path=) keeps it.
   if (desktop && !g_desktop_app_info_has_key(desktop, "Path")) {
-    GList* uris = g_list_append(nullptr, g_file_get_uri(file));
     started = g_desktop_app_info_launch_uris_as_manager(desktop, uris, nullptr, G_SPAWN_SEARCH_PATH,
                                                         StartInRootFolder, nullptr, nullptr, nullptr, &error);
-    g_list_free_full(uris, g_free);
   } else {
     started = g_app_info_launch(application, files, nullptr, &error);
   }
-  g_list_free(files);
-  g_object_unref(file);
+  g_list_free_full(uris, g_free);
+  g_list_free_full(files, g_object_unref);
   if (started) {
     if (error) g_error_free(error);
     return {};
@@ -45,14 +48,20 @@ LaunchFailure LaunchApplication(GAppInfo* application, const QString& path) {
   return Reason(error);
 }
 
-LaunchFailure OpenInDefaultApplication(const QString& path) {
+GAppInfo* DefaultApplication(const QString& path, QString& reason) {
   GFile* file = g_file_new_for_path(QFile::encodeName(path).constData());
   GError* error = nullptr;
   GAppInfo* application = g_file_query_default_handler(file, nullptr, &error);
   g_object_unref(file);
-  if (!application) return Reason(error);
-  if (error) g_error_free(error);
-  const LaunchFailure failure = LaunchApplication(application, path);
+  reason = Reason(error);
+  return application;
+}
+
+LaunchFailure OpenInDefaultApplication(const QString& path) {
+  QString reason;
+  GAppInfo* application = DefaultApplication(path, reason);
+  if (!application) return reason;
+  const LaunchFailure failure = LaunchApplication(application, QStringList{path});
   g_object_unref(application);
   return failure;
 }

@@ -18,4 +18,11 @@ LaunchFailure ReportingEditor::open(const QString& path) {
   return Reported(editor_.open(path), path, messages_);
 }
 
+QList<LaunchFailure> ReportingEditor::openTogether(const QStringList& paths) {
+  QList<LaunchFailure> failures = editor_.openTogether(paths);
+  for (qsizetype i = 0; i < failures.size() && i < paths.size(); ++i)
+    Reported(failures[i], paths[i], messages_);
+  return failures;
+}
+
 }  // namespace ferrowend

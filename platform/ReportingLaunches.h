@@ -25,6 +25,9 @@ class ReportingEditor : public Editor {
  public:
   ReportingEditor(Editor& editor, MessageBoxes& messages) : editor_(editor), messages_(messages) {}
   LaunchFailure open(const QString& path) override;
+  QList<QStringList> launches(const QStringList& paths) override { return editor_.launches(paths); }
+  // Each file that none could open is reported on its own, as if it had been opened alone.
+  QList<LaunchFailure> openTogether(const QStringList& paths) override;
 
  private:
   Editor& editor_;

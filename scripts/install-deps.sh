@@ -16,6 +16,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   python3-openpyxl
   desktop-file-utils dpkg-dev file
+  lintian appstream
 )
 if [ "${1:-}" = --desktop ]; then packages+=(libreoffice-calc); fi
 

@@ -6,5 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target ferrowend ferrowend-search
+# A package of an earlier version would be listed beside the new one.
+rm -f build/release/package/ferrowend_*.deb
 (cd build/release && cpack -G DEB >/dev/null)
 ls build/release/package/ferrowend_*.deb

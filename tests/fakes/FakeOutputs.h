@@ -119,9 +119,18 @@ class RecordingEditor : public Editor {
  public:
   QStringList opened;
   LaunchFailure failure;  // what every launch comes to
+  bool together = false;  // whether every file goes to one launch
+  QList<QStringList> started;
   LaunchFailure open(const QString& path) override {
     opened << path;
     return failure;
+  }
+  QList<QStringList> launches(const QStringList& paths) override {
+    return together ? QList<QStringList>{paths} : Editor::launches(paths);
+  }
+  QList<LaunchFailure> openTogether(const QStringList& paths) override {
+    started << paths;
+    return Editor::openTogether(paths);
   }
 };
 

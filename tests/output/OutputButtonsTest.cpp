@@ -220,6 +220,19 @@ TEST_F(OutputButtons, FilesNoApplicationOpensAreEachReportedAndTheStepsGoOn) {
   EXPECT_EQ(pointers, QStringList({u"11"_s, u"0"_s}));
 }
 
+TEST_F(OutputButtons, OpenAllHandsAnEditorTakingAListEveryFileInOneLaunchAndReportsEachFailure) {
+  rows({u"/B", u"/A", u"/B", u"/a"});
+  editor.together = true;
+  editor.failure = u"no handler"_s;
+  OpenAllFiles(services(&reportingEditor));
+  EXPECT_EQ(editor.started, QList<QStringList>{QStringList({u"/B"_s, u"/A"_s, u"/a"_s})});
+  const QString none = QString::fromUtf16(NoApplicationMessage);
+  EXPECT_EQ(messages.shown,
+            QStringList({none.arg(u"/B"_s, u"no handler"_s), none.arg(u"/A"_s, u"no handler"_s),
+                         none.arg(u"/a"_s, u"no handler"_s)}));
+  EXPECT_EQ(pointers, QStringList({u"11"_s, u"0"_s}));
+}
+
 TEST_F(OutputButtons, OpenAllWithoutRowsSaysNothingToOpen) {
   OpenAllFiles(services());
   EXPECT_EQ(messages.shown, QStringList{u"Nothing to open."_s});
