@@ -29,8 +29,9 @@ chmod 700 "$WORK/runtime"
 mkdir -p "$FERROWEND_ARTIFACTS"
 
 # What the session's user runs sees this environment and nothing of the calling shell's display.
+# The sanitizer builds' options pass.
 session_env=(env -i PATH="$PATH" HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime"
-  XDG_CONFIG_HOME="$WORK/config" LANG=C.UTF-8)
+  XDG_CONFIG_HOME="$WORK/config" LANG=C.UTF-8 ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
 as_session_user() {
   "${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-}" "$@"
 }
@@ -112,7 +113,9 @@ start_ferrowend() {
   wait_for_count Ferrowend 1
 }
 
-# Keys to the focused window, as a keyboard sends them: wtype's arguments (-k NAME, text, ...).
+# Keys to the focused window, as a keyboard sends them: wtype's arguments (-k NAME, text, ...). Each wtype
+# hands the compositor a keymap of its own; a key sent at once after it was seen lost (the first letter of a
+# term, a lone Return), so wtype waits a moment first.
 keys() {
   as_session_user wtype -s 300 "$@"
   sleep 0.2
