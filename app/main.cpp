@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   dialog.setOwner(&form);
   folderPicker.setOwner(&form);
 
+  // Centred on X; a Wayland compositor places windows itself and ignores the request.
   const QRect screen = form.screen()->availableGeometry();
   form.move(screen.center() - form.rect().center());
   form.show();
