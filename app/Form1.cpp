@@ -264,6 +264,10 @@ void Form1::ListView1_OLEDragDrop(QDropEvent* event) {
   const QStringList paths = DroppedFilePaths(*event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
+  AddGivenPaths(paths);
+}
+
+void Form1::AddGivenPaths(const QStringList& paths) {
   const YieldingWork work(yieldingWork_);
   DropOnFileList(paths, folderScanServices().folderServices(), fileList_);
 }

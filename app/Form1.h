@@ -12,8 +12,6 @@
 #include "results/ResultsTableModel.h"
 #include "results/ResultsTableRows.h"
 #include "samples/SampleFiles.h"
-#include "results/ResultsTableModel.h"
-#include "results/ResultsTableRows.h"
 #include "termsets/TermSetButtons.h"
 
 #include <QCursor>
@@ -64,6 +62,8 @@ class Form1 : public QWidget {
   // A drag over the list: the no-drop pointer unless it offers files.
   void ListView1_OLEDragOver(QDragMoveEvent* event);
   void ListView1_OLEDragDrop(QDropEvent* event);
+  // Paths handed over on the command line, taken as a drop of them on the list.
+  void AddGivenPaths(const QStringList& paths);
   // Reordering by dragging an entry with the button held; `at` is in the list's entry area.
   void ListView1_MouseDown();
   void ListView1_ItemClick();

@@ -60,4 +60,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Exported workbooks open in LibreOffice Calc when it is there; the rest works without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libreoffice-calc)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# Qt's Wayland plugin lets the window run natively on a Wayland desktop; without it, it runs through
+# XWayland.
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qt6-wayland")
 include(CPack)

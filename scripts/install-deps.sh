@@ -13,6 +13,7 @@ packages=(
   libxlsxwriter-dev libminizip-dev libglib2.0-dev
   ripgrep hyperfine grep jq time
   xvfb xauth xdotool imagemagick xclip x11-utils
+  sway wtype grim wl-clipboard qt6-wayland
   fonts-liberation fonts-dejavu-core
   python3-openpyxl
   desktop-file-utils dpkg-dev file
