@@ -7,11 +7,25 @@ function(ferrowend_target_options target)
     QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 endfunction()
 
-# One library per folder: every .cpp of the folder, the folder's parent on the include path.
+# A folder is reached through an include directory that holds only that folder (a link to it), so a
+# library sees its own folder and the folders of the libraries it links, and nothing else: an include of
+# a folder beside or above it fails to compile.
+function(ferrowend_folder_include_dir out)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(dir ${CMAKE_BINARY_DIR}/include/${folder})
+  if(NOT EXISTS ${dir}/${folder})
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${dir}/${folder} SYMBOLIC)
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# One library per folder (a folder may hold more than one): the sources given, the folder reached as above.
 function(ferrowend_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  ferrowend_folder_include_dir(folder_include)
+  target_include_directories(${name} PUBLIC ${folder_include})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   ferrowend_target_options(${name})
 endfunction()

@@ -1,4 +1,4 @@
-#include "fakes/FakeOutputs.h"
+#include "fakes/FakeDesktop.h"
 #include "fakes/FakeServices.h"
 #include "platform/ReportingLaunches.h"
 
