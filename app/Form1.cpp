@@ -42,18 +42,24 @@ Form1::Form1(Form1Services services, QWidget* parent)
   ui_.Text1->setFocus();
 }
 
+void Form1::wireButtons(std::initializer_list<std::pair<int, void (Form1::*)()>> handlers) {
+  for (const auto& [number, handler] : handlers) {
+    connect(ui_.button(number), &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+  }
+}
+
 void Form1::wireControls() {
-  connect(ui_.button(1), &QPushButton::clicked, this, [this] { PushButton1_Click(); });
-  connect(ui_.button(2), &QPushButton::clicked, this, [this] { PushButton2_Click(); });
-  connect(ui_.button(5), &QPushButton::clicked, this, [this] { PushButton5_Click(); });
-  connect(ui_.button(6), &QPushButton::clicked, this, [this] { PushButton6_Click(); });
-  connect(ui_.button(7), &QPushButton::clicked, this, [this] { PushButton7_Click(); });
-  connect(ui_.button(9), &QPushButton::clicked, this, [this] { PushButton9_Click(); });
-  connect(ui_.button(10), &QPushButton::clicked, this, [this] { PushButton10_Click(); });
-  connect(ui_.button(12), &QPushButton::clicked, this, [this] { PushButton12_Click(); });
-  connect(ui_.button(14), &QPushButton::clicked, this, [this] { PushButton14_Click(); });
-  connect(ui_.button(15), &QPushButton::clicked, this, [this] { PushButton15_Click(); });
-  connect(ui_.button(16), &QPushButton::clicked, this, [this] { PushButton16_Click(); });
+  wireButtons({{1, &Form1::PushButton1_Click},
+               {2, &Form1::PushButton2_Click},
+               {5, &Form1::PushButton5_Click},
+               {6, &Form1::PushButton6_Click},
+               {7, &Form1::PushButton7_Click},
+               {9, &Form1::PushButton9_Click},
+               {10, &Form1::PushButton10_Click},
+               {12, &Form1::PushButton12_Click},
+               {14, &Form1::PushButton14_Click},
+               {15, &Form1::PushButton15_Click},
+               {16, &Form1::PushButton16_Click}});
   wireOutputButtons();
 
   // Every click runs the option's handler, also on an option already selected; code selects through

@@ -19,6 +19,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace ferrowend {
 
@@ -88,6 +90,8 @@ class Form1 : public QWidget {
                        QRadioButton* second);
   void wireControls();
   void wireOutputButtons();
+  // Each button's click runs its handler.
+  void wireButtons(std::initializer_list<std::pair<int, void (Form1::*)()>> handlers);
   template <class Handler>
   void runOutput(Handler handler);
   void pointerMovedOver(QObject* watched);

@@ -10,11 +10,11 @@
 namespace ferrowend {
 
 void Form1::wireOutputButtons() {
-  connect(ui_.button(3), &QPushButton::clicked, this, [this] { PushButton3_Click(); });
-  connect(ui_.button(4), &QPushButton::clicked, this, [this] { PushButton4_Click(); });
-  connect(ui_.button(8), &QPushButton::clicked, this, [this] { PushButton8_Click(); });
-  connect(ui_.button(11), &QPushButton::clicked, this, [this] { PushButton11_Click(); });
-  connect(ui_.button(13), &QPushButton::clicked, this, [this] { PushButton13_Click(); });
+  wireButtons({{3, &Form1::PushButton3_Click},
+               {4, &Form1::PushButton4_Click},
+               {8, &Form1::PushButton8_Click},
+               {11, &Form1::PushButton11_Click},
+               {13, &Form1::PushButton13_Click}});
 }
 
 template <class Handler>

@@ -23,7 +23,7 @@ struct StartStopProcedure::FileQuery {
   SearchQuery query;
   // Every part was read: the files after it are searched for the same ahead.
   bool complete = false;
-  const SearchBlockLines* lines = &SingleTermLines;
+  SearchBlockLines lines = BlockLines(false);
 };
 
 // A failure while the file is searched is reported at the statement of the search block that failed.
@@ -42,9 +42,9 @@ class StartStopProcedure::Host : public SearchHost {
       case SearchStage::Reading:
         return Line::ReadFile;
       case SearchStage::Matching:
-        return file_.query.ignoreCase ? file_.lines->ignoreCaseSearch : file_.lines->exactSearch;
+        return file_.query.ignoreCase ? file_.lines.ignoreCaseSearch : file_.lines.exactSearch;
       case SearchStage::AddingRow:
-        return file_.lines->appendRow;
+        return file_.lines.appendRow;
       case SearchStage::Dropping:
         break;
     }
@@ -132,7 +132,7 @@ StartStopProcedure::FileQuery StartStopProcedure::readQuery(ErrorTrap& trap) {
   std::optional<bool> setMode;
   std::optional<bool> ignoreCase;
   const auto readCase = [&] {
-    trap.line(file.lines->readCase, [&] { ignoreCase = controls_.optionValue(SearchOption::IgnoreCase); });
+    trap.line(file.lines.readCase, [&] { ignoreCase = controls_.optionValue(SearchOption::IgnoreCase); });
   };
   if (trap.test(Line::TestSearchForThis,
                 [&] { return controls_.optionValue(SearchOption::SearchForThis); })) {
@@ -144,7 +144,7 @@ StartStopProcedure::FileQuery StartStopProcedure::readQuery(ErrorTrap& trap) {
   } else if (trap.test(Line::TestSearchForMultiple,
                        [&] { return controls_.optionValue(SearchOption::SearchForMultiple); })) {
     setMode = true;
-    file.lines = &SetLines;
+    file.lines = BlockLines(true);
     int entries = 0;
     trap.line(Line::CountSetEntries, [&] { entries = controls_.setCount(); });
     for (int k = 0; k < entries; ++k) {

@@ -60,17 +60,15 @@ enum class PushButton7_ClickLine : int {
 
 // The lines of the two search blocks: single-term mode and set mode.
 struct SearchBlockLines {
-  PushButton7_ClickLine readCase;
-  PushButton7_ClickLine ignoreCaseSearch;
-  PushButton7_ClickLine exactSearch;
-  PushButton7_ClickLine appendRow;
+  PushButton7_ClickLine readCase, ignoreCaseSearch, exactSearch, appendRow;
 };
-inline constexpr SearchBlockLines SingleTermLines{
-    PushButton7_ClickLine::SingleTermCase, PushButton7_ClickLine::SingleTermIgnoreCaseSearch,
-    PushButton7_ClickLine::SingleTermExactSearch, PushButton7_ClickLine::SingleTermAppendRow};
-inline constexpr SearchBlockLines SetLines{
-    PushButton7_ClickLine::SetEntryCase, PushButton7_ClickLine::SetEntryIgnoreCaseSearch,
-    PushButton7_ClickLine::SetEntryExactSearch, PushButton7_ClickLine::SetEntryAppendRow};
+constexpr SearchBlockLines BlockLines(bool setMode) {
+  using enum PushButton7_ClickLine;
+  return setMode ? SearchBlockLines{SetEntryCase, SetEntryIgnoreCaseSearch, SetEntryExactSearch,
+                                    SetEntryAppendRow}
+                 : SearchBlockLines{SingleTermCase, SingleTermIgnoreCaseSearch, SingleTermExactSearch,
+                                    SingleTermAppendRow};
+}
 
 inline constexpr int UnreadableFileLine = static_cast<int>(PushButton7_ClickLine::ReadFile);
 

@@ -8,15 +8,6 @@
 
 namespace ferrowend {
 
-// The list a run goes through. It is read again at each file's turn: a user may add or remove entries
-// while the run yields.
-class FileEntries {
- public:
-  virtual ~FileEntries() = default;
-  virtual int fileCount() const = 0;
-  virtual QString fileEntry(int position) const = 0;  // 1-based
-};
-
 // The parts of a file's search whose failures a front end tells apart.
 enum class SearchStage {
   Reading,    // opening and reading the file, and serving the front end while another thread reads it
@@ -52,6 +43,15 @@ class SearchHost {
   virtual void serveWhileWaiting() {}
   // A stop was asked for: a file still read on another thread after a short grace is left unread.
   virtual bool stopRequested() const { return false; }
+};
+
+// The list a run goes through. It is read again at each file's turn: a user may add or remove entries
+// while the run yields.
+class FileEntries {
+ public:
+  virtual ~FileEntries() = default;
+  virtual int fileCount() const = 0;
+  virtual QString fileEntry(int position) const = 0;  // 1-based
 };
 
 }  // namespace ferrowend

@@ -1,7 +1,7 @@
 #include "termsets/TermSetButtons.h"
 
 #include "platform/ErrorTrap.h"
-#include "platform/MultiSelect.h"
+#include "platform/OpenDialog.h"
 #include "platform/SettingsKeys.h"
 #include "search/TermListFile.h"
 #include "termsets/TermSets.h"
@@ -24,14 +24,8 @@ enum class PushButton14_ClickLine : int { RemoveSelected = 100, BuildStoredList 
 
 enum class PushButton15_ClickLine : int { IsConfirmed = 100, ClearList = 102, ClearStoredList = 104 };
 
+// After the open dialog's statements and the read of its result (OpenDialogLine).
 enum class PushButton16_ClickLine : int {
-  ClearFileName = 100,
-  SetFlags = 102,
-  SetTitle = 104,
-  SetFilter = 106,
-  ShowOpen = 108,
-  IsCancelled = 110,
-  ReadSelectedPaths = 112,  // the dialog's result split, joined and normalised
   ShowBusy = 114,
   IsSingleFile = 116,
   LoadSingleFile = 120,
@@ -94,18 +88,11 @@ void ClearTermSets(const TermSetServices& services) {
 
 void LoadTermSets(const TermSetServices& services) {
   ErrorTrap trap(FormLocation("PushButton16_Click"), services.errors);
-  CommonDialog& dialog = services.dialog;
-  trap.line(PushButton16_ClickLine::ClearFileName, [&] { dialog.FileName.clear(); });
-  trap.line(PushButton16_ClickLine::SetFlags, [&] { dialog.Flags = CommonDialog::OpenFlags; });
-  trap.line(PushButton16_ClickLine::SetTitle,
-            [&] { dialog.DialogTitle = u"Load List(s) - Hold Ctrl to select multiple list files"_s; });
-  trap.line(PushButton16_ClickLine::SetFilter,
-            [&] { dialog.Filter = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s; });
-  trap.line(PushButton16_ClickLine::ShowOpen, [&] { dialog.ShowOpen(); });
-  if (trap.test(PushButton16_ClickLine::IsCancelled, [&] { return dialog.FileName.isEmpty(); })) return;
-
-  QStringList paths;
-  trap.line(PushButton16_ClickLine::ReadSelectedPaths, [&] { paths = SelectedPaths(dialog.FileName); });
+  const std::optional<QStringList> chosen =
+      AskForFilesToOpen(trap, services.dialog, u"Load List(s) - Hold Ctrl to select multiple list files"_s,
+                        u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s);
+  if (!chosen) return;
+  const QStringList& paths = *chosen;
   trap.line(PushButton16_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   QStringList list;
   if (trap.test(PushButton16_ClickLine::IsSingleFile, [&] { return paths.size() == 1; })) {
