@@ -233,14 +233,15 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
       {"set, exact", set(entries, true), {}},
       {"set, ignoring case", set(entries, false), {}},
       {"files reordered", single(u"hit"_s, false),
-       at(3, [](FakeSearchControls& p, StartStopProcedure&) { std::reverse(p.files.begin() + 3, p.files.end()); }), Budget,
-       true},
-      {"file removed", set(entries, false), at(4, [](FakeSearchControls& p, StartStopProcedure&) { p.files.removeAt(6); }),
+       at(3, [](FakeSearchControls& p,
+                StartStopProcedure&) { std::reverse(p.files.begin() + 3, p.files.end()); }),
        Budget, true},
-      {"list emptied", single(u"hit"_s, true), at(5, [](FakeSearchControls& p, StartStopProcedure&) { p.files.clear(); }),
-       Budget, true},
-      {"term edited", single(u"hit"_s, true), at(3, [](FakeSearchControls& p, StartStopProcedure&) { p.term = u"<TD"_s; }),
-       Budget, true},
+      {"file removed", set(entries, false),
+       at(4, [](FakeSearchControls& p, StartStopProcedure&) { p.files.removeAt(6); }), Budget, true},
+      {"list emptied", single(u"hit"_s, true),
+       at(5, [](FakeSearchControls& p, StartStopProcedure&) { p.files.clear(); }), Budget, true},
+      {"term edited", single(u"hit"_s, true),
+       at(3, [](FakeSearchControls& p, StartStopProcedure&) { p.term = u"<TD"_s; }), Budget, true},
       {"case turned off", single(u"hit"_s, true),
        at(4, [](FakeSearchControls& p, StartStopProcedure&) { p.setMatchCase(false); }), Budget, true},
       {"set entry edited", set(entries, false),
@@ -249,7 +250,8 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
        at(6, [](FakeSearchControls& p, StartStopProcedure&) { p.sets << u"the"_s; }), Budget, true},
       {"mode switched", single(u"hit"_s, true),
        at(3, [&](FakeSearchControls& p, StartStopProcedure&) { p.setSetMode(entries); }), Budget, true},
-      {"stopped", set(entries, false), at(9, [](FakeSearchControls&, StartStopProcedure& r) { r.PushButton7_Click(); })},
+      {"stopped", set(entries, false),
+       at(9, [](FakeSearchControls&, StartStopProcedure& r) { r.PushButton7_Click(); })},
       {"one term over the budget", single(u"hit"_s, false), {}, 64 * 1024, true},
       {"set over the budget", set(entries, true), {}, 64 * 1024, true},
   };
@@ -314,6 +316,45 @@ TEST_F(SearchAheadTest, FilesThatCannotBeReadAheadAreReportedAsAtTheirTurn) {
     const Outcome threaded = run(c, 3);
     EXPECT_EQ(threaded.reports, expected.reports) << setMode;
     EXPECT_EQ(threaded.transcript, expected.transcript) << setMode;
+  }
+}
+
+// Throws what is no exception of the reading, as a fault of the program's own would.
+class FaultingSource : public testing::MemorySource {
+ public:
+  using MemorySource::MemorySource;
+  std::size_t read(char*, std::size_t) override { throw 7; }
+};
+
+// Such a fault fails the file at its turn, reported where the file is read, on one thread and ahead
+// alike. Ahead it used to count as a job given up, searched again whenever the run waited for it: the
+// run never ended, and a stop was the only way out.
+TEST_F(SearchAheadTest, FaultThatIsNoFailureOfTheReadingFailsTheFileAtItsTurn) {
+  const QString faulting = files.path(u"faulting.html"_s);
+  for (const int threads : {1, 3}) {
+    FakeSearchControls port;
+    FakeRowSink sink{&port.transcript};
+    port.files = {paths[0], faulting, paths[1]};
+    port.setSingleTerm(u"hit"_s);
+    StartStopProcedure run(
+        port, sink,
+        [faulting](const QString& path) -> std::unique_ptr<ByteSource> {
+          if (path == faulting) return std::make_unique<FaultingSource>("hit");
+          return std::make_unique<FileReader>(path);
+        },
+        SearchThreads{threads});
+    int waits = 0;
+    port.onWait = [&] {
+      if (++waits == 300) run.PushButton7_Click();
+    };
+    run.PushButton7_Click();
+
+    ASSERT_EQ(port.reports.size(), 1u) << threads;
+    EXPECT_EQ(port.reports[0].line, UnreadableFileLine) << threads;
+    EXPECT_EQ(port.reports[0].description, u"Unknown error"_s) << threads;
+    EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << threads;
+    EXPECT_FALSE(sink.rows.empty()) << threads;
+    for (const ResultRow& row : sink.rows) EXPECT_NE(row.file, faulting) << threads;
   }
 }
 
