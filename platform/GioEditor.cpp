@@ -43,23 +43,31 @@ LaunchFailure GioEditor::open(const QString& path) {
 
 QList<QStringList> GioEditor::launches(const QStringList& paths) {
   QList<QStringList> launches;
-  // The applications that take a list, each with the index of its launch.
+  // The text editor takes every file: the desktop is asked for it once, not once per file.
+  if (GAppInfo* editor = g_app_info_get_default_for_type("text/plain", FALSE)) {
+    const bool together = TakesAList(editor);
+    g_object_unref(editor);
+    if (together && !paths.isEmpty()) return {paths};
+    for (const QString& path : paths) launches.append(QStringList{path});
+    return launches;
+  }
+  // The applications of the files' own types that take a list, each with the index of its launch.
   QList<std::pair<GAppInfo*, qsizetype>> lists;
   for (const QString& path : paths) {
-    const Choice choice = ChooseApplication(path);
-    if (!choice.application || !TakesAList(choice.application)) {
-      if (choice.application) g_object_unref(choice.application);
+    QString reason;
+    GAppInfo* application = DefaultApplication(path, reason);
+    if (!application || !TakesAList(application)) {
+      if (application) g_object_unref(application);
       launches.append(QStringList{path});
       continue;
     }
-    auto same = std::find_if(lists.begin(), lists.end(), [&](const auto& list) {
-      return g_app_info_equal(list.first, choice.application);
-    });
+    auto same = std::find_if(lists.begin(), lists.end(),
+                             [&](const auto& list) { return g_app_info_equal(list.first, application); });
     if (same != lists.end()) {
       launches[same->second].append(path);
-      g_object_unref(choice.application);
+      g_object_unref(application);
     } else {
-      lists.append({choice.application, launches.size()});
+      lists.append({application, launches.size()});
       launches.append(QStringList{path});
     }
   }
