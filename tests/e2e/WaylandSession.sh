@@ -3,6 +3,7 @@
 # a runtime folder of that user's own. Sets WORK (a temporary folder the session's user owns) and
 # SWAYSOCK; FERROWEND_ARTIFACTS names where screenshots go. A compositor that cannot start here makes the
 # scenario exit with SKIP_CODE after a one-line reason.
+source "$(dirname "${BASH_SOURCE[0]}")/WaitForWindows.sh"
 
 SKIP_CODE=77
 skip() {
@@ -77,7 +78,7 @@ WINDOW_WAIT_SECONDS=${WINDOW_WAIT_SECONDS:-20}
 sway_tree() { as_session_user swaymsg -s "$SWAYSOCK" -t get_tree; }
 
 # The number of windows whose title is exactly TITLE.
-windows_titled() {
+count_titled() {
   sway_tree | jq --arg title "$1" '[.. | objects | select(.pid? != null and .name == $title)] | length'
 }
 
@@ -92,17 +93,6 @@ report_windows() {
   if [ -f "$WORK/app.log" ]; then sed 's/^/  app: /' "$WORK/app.log" >&2; fi
   screenshot "failure-$(basename "$0" .sh).png" 2>/dev/null || true
   exit 1
-}
-
-# Waits until exactly COUNT windows have exactly TITLE; fails after the wait.
-wait_for_count() {
-  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    [ "$(windows_titled "$1")" -eq "$2" ] && return 0
-    if [ -n "${APP_PID:-}" ] && ! kill -0 "$APP_PID" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
-  report_windows "expected $2 window(s) titled '$1' within ${WINDOW_WAIT_SECONDS}s"
 }
 
 # Starts the program natively on Wayland with the given arguments and waits for its window.

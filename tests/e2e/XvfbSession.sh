@@ -1,5 +1,6 @@
 # Sourced by the real-window tests: starts a private Xvfb display and cleans it up on exit.
 # Sets DISPLAY and WORK (a temporary folder); FERROWEND_ARTIFACTS names where screenshots go.
+source "$(dirname "${BASH_SOURCE[0]}")/WaitForWindows.sh"
 
 WORK=$(mktemp -d)
 # Each session takes a display number of its own at random, far from :0, and uses it once it answers;
@@ -58,16 +59,8 @@ windows_titled() {
   return 0
 }
 
-# Waits until exactly COUNT visible windows have exactly TITLE; fails after the wait.
-wait_for_count() {
-  local deadline=$((SECONDS + WINDOW_WAIT_SECONDS))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    [ "$(windows_titled "$1" | wc -l)" -eq "$2" ] && return 0
-    if [ -n "${APP_PID:-}" ] && ! kill -0 "$APP_PID" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
-  report_windows "expected $2 window(s) titled '$1' within ${WINDOW_WAIT_SECONDS}s"
-}
+# How many visible windows have exactly TITLE.
+count_titled() { windows_titled "$1" | wc -l; }
 
 # Says what is on the screen and fails.
 report_windows() {
