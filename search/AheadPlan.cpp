@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace ferrowend {
 namespace {
 
 // Far enough that the workers never wait for the run while files are small; the memory budget, not
 // this, bounds what large files hold.
-constexpr int Depth = 64;
+constexpr int Depth = 256;
+// Files are queued this many at a time: queued one per turn, pages of a few KB spent more time waiting
+// for the lock the workers share than being searched.
+constexpr int Refill = 32;
 
 }  // namespace
 
@@ -23,13 +27,16 @@ void AheadPlan::atTurn(const FileEntries& list, int position, int count, bool jo
   if (!query_) return;
   // Extra reads of the list, outside the front end's own statements: one that fails only ends the
   // queueing, and the front end meets the same failure, and reports it, when it reads that entry itself.
+  std::vector<SearchAhead::Entry> files;
   try {
-    const int last = std::min({count, list.fileCount(), position + Depth});
-    for (next_ = std::max(next_, position + 1); next_ <= last; ++next_) {
-      ahead_.queue(next_, list.fileEntry(next_), query_);
-    }
+    const int listEnd = std::min(count, list.fileCount());
+    const int last = std::min(listEnd, position + Depth);
+    next_ = std::max(next_, position + 1);
+    if (last - next_ + 1 < Refill && last < listEnd) return;
+    for (; next_ <= last; ++next_) files.push_back({next_, list.fileEntry(next_)});
   } catch (const std::exception&) {
   }
+  if (!files.empty()) ahead_.queue(files, query_);
 }
 
 }  // namespace ferrowend

@@ -76,7 +76,7 @@ struct SearchAhead::Shared {
   // Whether a sleeping worker is worth waking: the first job in line is the one the run waits for or one
   // of the next few it will, or enough jobs wait to be worth a switch of threads. Woken for every file
   // queued, workers far ahead of the run spent more time waking than searching pages of a few KB.
-  static constexpr int WakeBatch = 8;
+  static constexpr int WakeBatch = 64;
   bool worthWaking() const {
     return canStart() && (queued.front()->wanted || queued.front()->position - turn <= WakeBatch ||
                           queued.size() >= static_cast<std::size_t>(WakeBatch));
@@ -210,22 +210,29 @@ SearchAhead::~SearchAhead() {
   for (std::thread& worker : workers_) anyInCall ? worker.detach() : worker.join();
 }
 
-void SearchAhead::queue(int position, const QString& path, std::shared_ptr<const SearchQuery> query) {
-  auto job = std::make_shared<Job>();
-  job->position = position;
-  job->path = path;
-  job->query = std::move(query);
+void SearchAhead::queue(const std::vector<Entry>& files, const std::shared_ptr<const SearchQuery>& query) {
+  std::vector<std::shared_ptr<Job>> made;
+  made.reserve(files.size());
+  for (const Entry& file : files) {
+    auto job = std::make_shared<Job>();
+    job->position = file.position;
+    job->path = file.path;
+    job->query = query;
+    made.push_back(std::move(job));
+  }
   {
     const std::lock_guard lock(shared_->mutex);
-    const auto [at, added] = shared_->jobs.try_emplace(position, job);
-    if (!added) {
-      shared_->forget(at->second);
-      at->second = job;
+    for (std::shared_ptr<Job>& job : made) {
+      const auto [at, added] = shared_->jobs.try_emplace(job->position, job);
+      if (!added) {
+        shared_->forget(at->second);
+        at->second = job;
+      }
+      shared_->queued.push_back(std::move(job));
     }
-    shared_->queued.push_back(job);
     if (!shared_->worthWaking()) return;
   }
-  shared_->workAvailable.notify_one();
+  shared_->workAvailable.notify_all();
 }
 
 bool SearchAhead::want(int position, const QString& path, const SearchQuery& query) {

@@ -30,7 +30,13 @@ class SearchAhead {
   SearchAhead(const SearchAhead&) = delete;
   SearchAhead& operator=(const SearchAhead&) = delete;
 
-  void queue(int position, const QString& path, std::shared_ptr<const SearchQuery> query);
+  // A file of the list to search ahead.
+  struct Entry {
+    int position;
+    QString path;
+  };
+  // Queues the files in one go: the run takes the lock the workers share once for all of them.
+  void queue(const std::vector<Entry>& files, const std::shared_ptr<const SearchQuery>& query);
 
   // The run's turn at `position`: the file is searched for `query` first of all. Returns whether the job
   // queued ahead was that very search; otherwise every job ahead is dropped. Jobs of earlier positions
