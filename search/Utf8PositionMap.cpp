@@ -120,18 +120,26 @@ void Utf8PositionMap::build() const {
     blocks = {counted_.data(), 0, bytes_.size()};
   }
   const std::size_t blocksEnd = std::min(blocks.end, bytes_.size());
-  before_.clear();
-  before_.reserve(bytes_.size() / 64 + 2);
-  before_.push_back(0);
+  // One span before the first boundary, then one per block of 64 bytes from it.
+  const std::size_t spans = 1 + (bytes_.size() > firstBoundary_ ? (bytes_.size() - firstBoundary_ + 63) / 64 : 0);
+  before_.resize(spans);
+  before_[0] = 0;
   auto units =
       static_cast<std::uint32_t>(Utf8UnitCount(bytes_.substr(0, std::min(firstBoundary_, bytes_.size()))));
-  // The blocks from the first boundary on, one span each; a block reaching past the counted bytes is counted.
-  auto block =
+  // The blocks the check counted whole are summed in a plain loop, which is most of the map's cost; a
+  // block reaching past them is counted.
+  const auto firstBlock =
       static_cast<std::size_t>((static_cast<std::ptrdiff_t>(firstBoundary_) - blocks.firstBlock) / 64);
-  for (std::size_t at = firstBoundary_; at < bytes_.size(); at += 64, ++block) {
-    before_.push_back(units);
-    units += at + 64 <= blocksEnd ? blocks.units[block]
-                                  : static_cast<std::uint32_t>(Utf8UnitCount(bytes_.substr(at, 64)));
+  const std::size_t counted =
+      blocksEnd > firstBoundary_ ? std::min(spans - 1, (blocksEnd - firstBoundary_) / 64) : 0;
+  std::size_t span = 1;
+  for (; span <= counted; ++span) {
+    before_[span] = units;
+    units += blocks.units[firstBlock + span - 1];
+  }
+  for (std::size_t at = firstBoundary_ + 64 * (span - 1); span < spans; at += 64, ++span) {
+    before_[span] = units;
+    units += static_cast<std::uint32_t>(Utf8UnitCount(bytes_.substr(at, 64)));
   }
   built_.store(true, std::memory_order_release);
 }
