@@ -3,6 +3,7 @@
 #include "platform/Utf8Validator.h"
 
 #include <algorithm>
+#include <array>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -45,44 +46,45 @@ SpanMasks spanMasks(const unsigned char* p) {
   return {~continuation, fourByte};
 }
 
-// The place of the set bit numbered n (from 0) in the mask, or 64 when it has no more set bits; and the
-// number of set bits. With the processor's own instructions where it has them: this is most of placing
-// a snippet.
-std::size_t nthBitPlain(std::uint64_t mask, unsigned n) {
-  for (; n > 0 && mask != 0; --n) mask &= mask - 1;
-  return mask == 0 ? 64 : static_cast<std::size_t>(__builtin_ctzll(mask));
+// The places of the set bits of each byte value, by their number: a select within one byte.
+constexpr auto SelectInByte = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    unsigned rank = 0;
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      if (byte >> bit & 1) table[byte][rank++] = static_cast<std::uint8_t>(bit);
+    }
+  }
+  return table;
+}();
+
+// The place of the set bit numbered n (from 0) in the mask, or 64 when it has fewer set bits. This is
+// most of placing a snippet, so it has no branch on the bits: the byte holding that bit is found from
+// the bytes' running counts, all eight summed at once, and the bit inside it from a table.
+std::size_t nthBit(std::uint64_t mask, unsigned n) {
+  if (n >= 64) return 64;
+  constexpr std::uint64_t EveryByte = 0x0101010101010101;
+  constexpr std::uint64_t TopBits = 0x8080808080808080;
+  std::uint64_t counts = mask - (mask >> 1 & 0x5555555555555555);
+  counts = (counts & 0x3333333333333333) + (counts >> 2 & 0x3333333333333333);
+  counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  // Byte i: the set bits of bytes 0 to i, at most 64, so no byte borrows from the next below.
+  const std::uint64_t running = counts * EveryByte;
+  const std::uint64_t beyond = ((running | TopBits) - (n + 1) * EveryByte) & TopBits;
+  if (beyond == 0) return 64;
+  const auto byte = static_cast<unsigned>(__builtin_ctzll(beyond)) / 8;
+  const auto before = static_cast<unsigned>((running << 8) >> (8 * byte) & 0xFF);
+  return 8 * byte + SelectInByte[mask >> (8 * byte) & 0xFF][n - before];
 }
+
 int bitCountPlain(std::uint64_t mask) {
   return __builtin_popcountll(mask);
 }
 #ifdef FERROWEND_X86
-// Halves the field while the bit lies beyond the lower half's count (pdep is slow on some processors).
-__attribute__((target("popcnt"))) std::size_t nthBitPopcnt(std::uint64_t mask, unsigned n) {
-  if (n >= static_cast<unsigned>(_mm_popcnt_u64(mask))) return 64;
-  std::size_t at = 0;
-  for (const unsigned width : {32u, 16u, 8u}) {
-    const auto low = static_cast<unsigned>(_mm_popcnt_u64(mask & ((std::uint64_t{1} << width) - 1)));
-    if (n >= low) {
-      n -= low;
-      mask >>= width;
-      at += width;
-    }
-  }
-  return at + nthBitPlain(mask, n);
-}
 __attribute__((target("popcnt"))) int bitCountPopcnt(std::uint64_t mask) {
   return static_cast<int>(_mm_popcnt_u64(mask));
 }
 #endif
-
-std::size_t nthBit(std::uint64_t mask, unsigned n) {
-#ifdef FERROWEND_X86
-  static const auto pick = __builtin_cpu_supports("popcnt") ? nthBitPopcnt : nthBitPlain;
-#else
-  static const auto pick = nthBitPlain;
-#endif
-  return pick(mask, n);
-}
 
 int bitCount(std::uint64_t mask) {
 #ifdef FERROWEND_X86
