@@ -1,6 +1,7 @@
 #include "search/SearchAhead.h"
 
 #include "platform/FolderReuse.h"
+#include "platform/SpinningMutex.h"
 #include "search/SearcherCache.h"
 
 #include <algorithm>
@@ -47,15 +48,17 @@ struct SearchAhead::Shared {
   std::size_t share = 0;
   std::atomic<bool> stopping = false;
 
-  std::mutex mutex;
-  std::condition_variable workAvailable;
-  std::condition_variable jobDone;
-  std::condition_variable settled;     // a worker ended, or went into a call that may block
-  std::condition_variable foundTaken;  // the run took the rows handed out, or dropped their job
+  SpinningMutex mutex;
+  std::condition_variable_any workAvailable;
+  std::condition_variable_any jobDone;
+  std::condition_variable_any settled;     // a worker ended, or went into a call that may block
+  std::condition_variable_any foundTaken;  // the run took the rows handed out, or dropped their job
   std::deque<std::shared_ptr<Job>> queued;
   std::map<int, std::shared_ptr<Job>> jobs;  // by position: queued, running or finished
   std::size_t finishedBytes = 0;
   int turn = 0;  // the position the run wants last
+  // The job the run sleeps for, while it does.
+  std::shared_ptr<Job> awaited;
   int running = 0;
   // Changed around every open and read without the lock, which the workers would otherwise take several
   // times a file; the run waits for them only once stopping, so they tell it only then.
@@ -77,6 +80,23 @@ struct SearchAhead::Shared {
   // of the next few it will, or enough jobs wait to be worth a switch of threads. Woken for every file
   // queued, workers far ahead of the run spent more time waking than searching pages of a few KB.
   static constexpr int WakeBatch = 64;
+  // The run, once it has to sleep for a job, sleeps until this many jobs from it are done, or until no
+  // worker runs one: woken for every page of a few KB, it and the workers spent more time switching
+  // threads than searching.
+  static constexpr int RunBatch = 16;
+
+  // Whether the run, asleep for `job`, has enough to go on with.
+  bool runMayGo(const Job& job) const {
+    if (job.foundBytes >= FoundBound) return true;
+    if (job.state != Job::State::Done) return false;
+    if (job.result.gaveUp || running == 0) return true;
+    int done = 0;
+    for (auto at = jobs.find(job.position); at != jobs.end() && at->first == job.position + done; ++at) {
+      if (at->second->state != Job::State::Done) return false;
+      if (++done == RunBatch) return true;
+    }
+    return true;  // nothing more is queued right after it
+  }
   bool worthWaking() const {
     return canStart() && (queued.front()->wanted || queued.front()->position - turn <= WakeBatch ||
                           queued.size() >= static_cast<std::size_t>(WakeBatch));
@@ -139,7 +159,7 @@ struct SearchAhead::Shared {
   }
 
   // Searches the first job queued; the lock is released meanwhile.
-  void searchNext(std::unique_lock<std::mutex>& lock, SearcherCache& searchers) {
+  void searchNext(std::unique_lock<SpinningMutex>& lock, SearcherCache& searchers) {
     const std::shared_ptr<Job> job = queued.front();
     queued.pop_front();
     job->state = Job::State::Running;
@@ -171,7 +191,7 @@ struct SearchAhead::Shared {
       finishedBytes += job->result.rows.heldBytes();
     }
     // Only the run waits for a job, and only for the one it wants; a finished job frees room for another.
-    if (job->wanted) jobDone.notify_all();
+    if (awaited && runMayGo(*awaited)) jobDone.notify_all();
     if (worthWaking()) workAvailable.notify_one();
   }
 };
@@ -274,9 +294,13 @@ SearchAhead::Waited SearchAhead::waitFor(int position, std::chrono::milliseconds
   const auto found = shared_->jobs.find(position);
   if (found == shared_->jobs.end()) return waited;
   const std::shared_ptr<Job> job = found->second;
-  const bool done = shared_->jobDone.wait_for(lock, slice, [&] {
-    return job->state == Job::State::Done || job->foundBytes >= Shared::FoundBound;
-  }) && job->state == Job::State::Done;
+  if (job->state != Job::State::Done && job->foundBytes < Shared::FoundBound) {
+    shared_->awaited = job;
+    shared_->jobDone.wait_for(lock, slice, [&] { return shared_->runMayGo(*job); });
+    shared_->awaited = nullptr;
+  }
+  // Done while the run slept for more, it is taken all the same once the slice is over.
+  const bool done = job->state == Job::State::Done;
   waited.found = std::exchange(job->found, {});
   job->foundBytes = 0;
   shared_->foundTaken.notify_all();

@@ -476,6 +476,43 @@ TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
   }
 }
 
+// The file at the run's turn is taken as soon as it is searched, while the read of the file after it is
+// still blocked: the run sleeps for the files ahead of it only while they come in.
+TEST_F(SearchAheadTest, FileSearchedIsTakenWhileTheNextOnesReadIsBlocked) {
+  const auto stall = std::make_shared<Stall>();
+  const QString stalled = files.path(u"stalled.html"_s);
+  FakeSearchControls port;
+  FakeRowSink sink{&port.transcript};
+  port.files = {paths[0], stalled, paths[1]};
+  port.setSingleTerm(u"hit"_s);
+  StartStopProcedure run(
+      port, sink,
+      [stall, stalled, first = paths[0]](const QString& path) -> std::unique_ptr<ByteSource> {
+        if (path == stalled) return std::make_unique<StalledSource>(stall);
+        // The first file is searched only once the read of the second is blocked, and the run asleep.
+        if (path == first) {
+          stall->waitUntilBlocked();
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::make_unique<FileReader>(path);
+      },
+      SearchThreads{3});
+  bool blockedAtItsTurn = false;
+  std::size_t rowsAtItsTurn = 0;
+  port.onYield = [&](int yield) {
+    if (yield != 2) return;
+    blockedAtItsTurn = stall->blocked();
+    rowsAtItsTurn = sink.rows.size();
+    stall->release();
+  };
+  run.PushButton7_Click();
+
+  EXPECT_TRUE(blockedAtItsTurn);
+  EXPECT_GT(rowsAtItsTurn, 0u);
+  EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
+  EXPECT_TRUE(stall->waitUntilClosed());
+}
+
 // Its bytes, but the read that would reach their end blocks first, until the stall is released: a file
 // still being read.
 class SlowTailSource : public ByteSource {
