@@ -190,7 +190,8 @@ struct SearchAhead::Shared {
       job->result = std::move(result);
       finishedBytes += job->result.rows.heldBytes();
     }
-    // Only the run waits for a job, and only for the one it wants; a finished job frees room for another.
+    // Only the run waits for a job, and only for a batch from the one it wants; a finished job frees room
+    // for another.
     if (awaited && runMayGo(*awaited)) jobDone.notify_all();
     if (worthWaking()) workAvailable.notify_one();
   }
