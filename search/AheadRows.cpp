@@ -38,7 +38,10 @@ void AheadRows::addRendered(const ChunkView& chunk, const SnippetRef& snippet) {
   const std::size_t room = renderer_->rowCapacity(fileCell_, snippet);
   if (rendered_.empty() || rendered_.back().ends.empty() ||
       rendered_.back().ends.back() + room > rendered_.back().capacity) {
-    const std::size_t capacity = std::max(RenderedBlockSize, room);
+    // The first block of a file is small and each next one twice the last: most files with a row have
+    // only a few, and a full-sized block for each of them cost more in the allocator than their search.
+    const std::size_t grown = rendered_.empty() ? FirstRenderedBlockSize : 2 * rendered_.back().capacity;
+    const std::size_t capacity = std::max(std::min(grown, RenderedBlockSize), room);
     rendered_.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), capacity, renderedRows_, {}});
     // About the rows the block will take, so that their ends are not moved again and again.
     rendered_.back().ends.reserve(capacity / room);

@@ -98,6 +98,7 @@ class AheadRows {
     std::size_t firstRow;
     std::vector<std::uint32_t> ends;  // of each row, within the block
   };
+  static constexpr std::size_t FirstRenderedBlockSize = std::size_t{4} << 10;
   static constexpr std::size_t RenderedBlockSize = std::size_t{64} << 10;
 
   void addRendered(const ChunkView& chunk, const SnippetRef& snippet);
