@@ -9,16 +9,12 @@
 #include <iterator>
 #include <new>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-constexpr std::size_t HugePage = std::size_t(2) << 20;
-constexpr qsizetype BytesPerBlock = qsizetype(2) * 1024 * 1024;
+constexpr auto BytesPerBlock = static_cast<qsizetype>(HugePageBytes);
 constexpr int OffsetBits = 21;
 constexpr quint32 OffsetMask = (quint32(1) << OffsetBits) - 1;
 constexpr int MatchBits = 6;
@@ -38,25 +34,6 @@ constexpr int ValueColumn = 1;
 // Views count rows in int: rows past INT_MAX are kept but not shown.
 int visibleRows(qsizetype rows) {
   return static_cast<int>(std::min<qsizetype>(rows, INT_MAX));
-}
-
-// First touches of fresh pages dominate appending a million rows; on Linux a block aligned to a huge
-// page and marked for one takes a single page fault instead of 512.
-void* AllocateBlock(std::size_t bytes) {
-#ifdef Q_OS_LINUX
-  const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
-  void* block = std::aligned_alloc(HugePage, rounded);
-  if (block) madvise(block, rounded, MADV_HUGEPAGE);
-#else
-  void* block = std::malloc(bytes);
-#endif
-  if (!block) throw std::bad_alloc();
-  return block;
-}
-
-template <typename T>
-T* AllocateBlockOf(qsizetype count) {
-  return static_cast<T*>(AllocateBlock(sizeof(T) * static_cast<std::size_t>(count)));
 }
 
 }  // namespace
@@ -130,7 +107,7 @@ void ResultsTableModel::appendRows(ResultsBatch& batch) {
       if (pathRuns_.empty() || pathRuns_.back().path != path) pathRuns_.push_back({rows_, path});
     }
     if (rows_ % RecordsPerBlock == 0) {
-      recordBlocks_.emplace_back(AllocateBlockOf<Record>(RecordsPerBlock));
+      recordBlocks_.emplace_back(static_cast<Record*>(blocks_.take()));
     }
     Q_ASSERT(head.length <= LengthMask);
     const bool wide = head.flags & ResultsBatch::Wide;
@@ -228,7 +205,10 @@ ResultsTableModel::Record ResultsTableModel::store(const char* bytes, qsizetype 
   // A text never straddles blocks, so it is read back in one piece; an outsized one gets its own block.
   if (textBlocks_.empty() || textUsed_ + size > textBlocks_.back().capacity) {
     const qsizetype capacity = std::max(BytesPerBlock, size);
-    textBlocks_.push_back({Block<char>(AllocateBlockOf<char>(capacity)), capacity});
+    char* const block = capacity == BytesPerBlock
+                            ? static_cast<char*>(blocks_.take())
+                            : static_cast<char*>(AllocateHugePageBlock(static_cast<std::size_t>(capacity)));
+    textBlocks_.push_back({Block<char>(block), capacity});
     textUsed_ = 0;
   }
   if (size > 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/PreparedBlocks.h"
 #include "results/ResultsBatch.h"
 #include "results/SnippetDisplay.h"
 #include "search/ResultRow.h"
@@ -74,7 +75,7 @@ class ResultsTableModel : public QAbstractTableModel {
   };
 
   // Records fill a block of a huge page exactly: a block is resident whole once touched.
-  static constexpr qsizetype RecordsPerBlock = qsizetype(2 * 1024 * 1024 / sizeof(Record));
+  static constexpr qsizetype RecordsPerBlock = qsizetype(HugePageBytes / sizeof(Record));
 
   const Record& record(qsizetype i) const;
   Record& record(qsizetype i);
@@ -90,6 +91,7 @@ class ResultsTableModel : public QAbstractTableModel {
   std::vector<TextBlock> textBlocks_;
   qsizetype textUsed_ = 0;  // in the last text block
   qsizetype rows_ = 0;
+  PreparedBlocks blocks_;
 };
 
 }  // namespace ferrowend
