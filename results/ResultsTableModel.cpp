@@ -9,7 +9,6 @@
 #include <iterator>
 #include <new>
 
-
 namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;

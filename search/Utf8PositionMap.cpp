@@ -123,7 +123,8 @@ void Utf8PositionMap::build() const {
   }
   const std::size_t blocksEnd = std::min(blocks.end, bytes_.size());
   // One span before the first boundary, then one per block of 64 bytes from it.
-  const std::size_t spans = 1 + (bytes_.size() > firstBoundary_ ? (bytes_.size() - firstBoundary_ + 63) / 64 : 0);
+  const std::size_t spans =
+      1 + (bytes_.size() > firstBoundary_ ? (bytes_.size() - firstBoundary_ + 63) / 64 : 0);
   before_.resize(spans);
   before_[0] = 0;
   auto units =
