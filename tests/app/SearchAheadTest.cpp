@@ -417,25 +417,41 @@ class StalledSource : public ByteSource {
   std::shared_ptr<Stall> stall_;
 };
 
+// Three files searched for "hit", the second of which blocks when it is read, until the stall is released.
+struct StalledList {
+  StalledList(const testing::TempFiles& files, const QStringList& paths)
+      : stalled(files.path(u"stalled.html"_s)) {
+    port.files = {paths[0], stalled, paths[1]};
+    port.setSingleTerm(u"hit"_s);
+  }
+
+  std::shared_ptr<Stall> stall = std::make_shared<Stall>();
+  QString stalled;
+  FakeSearchControls port;
+  FakeRowSink sink{&port.transcript};
+};
+
+// The stalled path's reading blocks on the stall; `beforeOpen` is called before any other path is opened.
+// Owns what it uses: a worker blocked in the read outlives the run.
+FileOpener StallingOpener(
+    std::shared_ptr<Stall> stall, const QString& stalled,
+    std::function<void(const QString&)> beforeOpen = [](const QString&) {}) {
+  return [stall = std::move(stall), stalled,
+          beforeOpen = std::move(beforeOpen)](const QString& path) -> std::unique_ptr<ByteSource> {
+    if (path == stalled) return std::make_unique<StalledSource>(stall);
+    beforeOpen(path);
+    return std::make_unique<FileReader>(path);
+  };
+}
+
 // A stop ends the run while a worker is still blocked in a read of the file at its turn, whether the
 // press comes at the file's yield or while the run waits for the file; the worker is left to end when
 // its read returns, and the next run does not wait for it.
 TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
   for (const bool duringTheWait : {false, true}) {
-    const auto stall = std::make_shared<Stall>();
-    const QString stalled = files.path(u"stalled.html"_s);
-    FakeSearchControls port;
-    FakeRowSink sink{&port.transcript};
-    port.files = {paths[0], stalled, paths[1]};
-    port.setSingleTerm(u"hit"_s);
-    // Owns what it uses: the blocked worker outlives the run.
-    StartStopProcedure run(
-        port, sink,
-        [stall, stalled](const QString& path) -> std::unique_ptr<ByteSource> {
-          if (path == stalled) return std::make_unique<StalledSource>(stall);
-          return std::make_unique<FileReader>(path);
-        },
-        SearchThreads{3});
+    StalledList list(files, paths);
+    auto& [stall, stalled, port, sink] = list;
+    StartStopProcedure run(port, sink, StallingOpener(stall, stalled), SearchThreads{3});
     int yield = 0;
     bool stopped = false;
     port.onYield = [&](int number) {
@@ -479,24 +495,15 @@ TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
 // The file at the run's turn is taken as soon as it is searched, while the read of the file after it is
 // still blocked: the run sleeps for the files ahead of it only while they come in.
 TEST_F(SearchAheadTest, FileSearchedIsTakenWhileTheNextOnesReadIsBlocked) {
-  const auto stall = std::make_shared<Stall>();
-  const QString stalled = files.path(u"stalled.html"_s);
-  FakeSearchControls port;
-  FakeRowSink sink{&port.transcript};
-  port.files = {paths[0], stalled, paths[1]};
-  port.setSingleTerm(u"hit"_s);
-  StartStopProcedure run(
-      port, sink,
-      [stall, stalled, first = paths[0]](const QString& path) -> std::unique_ptr<ByteSource> {
-        if (path == stalled) return std::make_unique<StalledSource>(stall);
-        // The first file is searched only once the read of the second is blocked, and the run asleep.
-        if (path == first) {
-          stall->waitUntilBlocked();
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return std::make_unique<FileReader>(path);
-      },
-      SearchThreads{3});
+  StalledList list(files, paths);
+  auto& [stall, stalled, port, sink] = list;
+  // The first file is searched only once the read of the second is blocked, and the run asleep.
+  const auto afterTheStall = [stall, first = paths[0]](const QString& path) {
+    if (path != first) return;
+    stall->waitUntilBlocked();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  StartStopProcedure run(port, sink, StallingOpener(stall, stalled, afterTheStall), SearchThreads{3});
   bool blockedAtItsTurn = false;
   std::size_t rowsAtItsTurn = 0;
   port.onYield = [&](int yield) {
