@@ -16,8 +16,13 @@ struct Choice {
   QString reason;
 };
 
+// The desktop's text editor, or null; holds a reference to it.
+GAppInfo* TextEditor() {
+  return g_app_info_get_default_for_type("text/plain", FALSE);
+}
+
 Choice ChooseApplication(const QString& path) {
-  if (GAppInfo* editor = g_app_info_get_default_for_type("text/plain", FALSE)) return {editor, true, {}};
+  if (GAppInfo* editor = TextEditor()) return {editor, true, {}};
   Choice own;
   own.application = DefaultApplication(path, own.reason);
   return own;
@@ -44,7 +49,7 @@ LaunchFailure GioEditor::open(const QString& path) {
 QList<QStringList> GioEditor::launches(const QStringList& paths) {
   QList<QStringList> launches;
   // The text editor takes every file: the desktop is asked for it once, not once per file.
-  if (GAppInfo* editor = g_app_info_get_default_for_type("text/plain", FALSE)) {
+  if (GAppInfo* editor = TextEditor()) {
     const bool together = TakesAList(editor);
     g_object_unref(editor);
     if (together && !paths.isEmpty()) return {paths};
