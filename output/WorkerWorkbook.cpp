@@ -96,22 +96,28 @@ void WorkerWorkbook::work() {
     failure = std::current_exception();
   }
   {
+    // Moved, not copied: the worker must drop its hold on the failure before the window thread can see
+    // it, since the count an exception_ptr keeps is not one the thread checker can follow.
     const std::lock_guard lock(mutex_);
-    if (failure) failure_ = failure;
+    if (failure) failure_ = std::move(failure);
     finished_ = true;
   }
   changed_.notify_all();
 }
 
 void WorkerWorkbook::write(Batch& batch) {
+  std::exception_ptr failure;
   try {
     if (batch.sheet) workbook_->addSheet(*batch.sheet);
     for (const Cell& cell : batch.cells) workbook_->writeText(cell.row, cell.column, cell.text);
   } catch (...) {
-    const std::lock_guard lock(mutex_);
-    failed_ = true;
-    failure_ = std::current_exception();
+    failure = std::current_exception();
   }
+  if (!failure) return;
+  // Published once the catch has ended, for the reason given in work().
+  const std::lock_guard lock(mutex_);
+  failed_ = true;
+  failure_ = std::move(failure);
 }
 
 }  // namespace ferrowend
