@@ -54,6 +54,8 @@ struct SearchAhead::Shared {
   std::condition_variable_any settled;     // a worker ended, or went into a call that may block
   std::condition_variable_any foundTaken;  // the run took the rows handed out, or dropped their job
   std::deque<std::shared_ptr<Job>> queued;
+  // Per worker, the results it made that the run is done with, for it to free.
+  std::vector<std::vector<AheadResult>> spent;
   std::map<int, std::shared_ptr<Job>> jobs;  // by position: queued, running or finished
   std::size_t finishedBytes = 0;
   int turn = 0;  // the position the run wants last
@@ -159,12 +161,15 @@ struct SearchAhead::Shared {
   }
 
   // Searches the first job queued; the lock is released meanwhile.
-  void searchNext(std::unique_lock<SpinningMutex>& lock, SearcherCache& searchers) {
+  void searchNext(std::unique_lock<SpinningMutex>& lock, SearcherCache& searchers, int worker,
+                  std::vector<AheadResult>& spentHere) {
     const std::shared_ptr<Job> job = queued.front();
     queued.pop_front();
     job->state = Job::State::Running;
     ++running;
+    spentHere.swap(spent[static_cast<std::size_t>(worker)]);
     lock.unlock();
+    spentHere.clear();
     bool handedOut = false;
     const AheadLimits limits{
         share,
@@ -179,6 +184,7 @@ struct SearchAhead::Shared {
         },
         [&](AheadRows& rows, bool restarted) { handOut(*job, rows, restarted, handedOut); }};
     AheadResult result = SearchFileAhead(job->path, *job->query, open, searchers, limits, renderer);
+    result.worker = worker;
     lock.lock();
     --running;
     job->state = Job::State::Done;
@@ -201,13 +207,15 @@ SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open,
                          std::shared_ptr<const RowRenderer> renderer)
     : shared_(std::make_shared<Shared>(budget, std::move(open), std::move(renderer))) {
   workers = std::max(workers, 1);
+  shared_->spent.resize(static_cast<std::size_t>(workers));
   // Half the budget is shared among the running jobs, so the finished ones may hold the other half.
   shared_->share = std::min<std::size_t>(budget / (2 * static_cast<std::size_t>(workers)), UINT32_MAX);
   workers_.reserve(static_cast<std::size_t>(workers));
   for (int i = 0; i < workers; ++i) {
     const std::lock_guard lock(shared_->mutex);
     try {
-      workers_.emplace_back([shared = shared_] { work(shared); });
+      const int worker = static_cast<int>(workers_.size());
+      workers_.emplace_back([shared = shared_, worker] { work(shared, worker); });
       ++shared_->active;
     } catch (const std::system_error&) {
       if (workers_.empty()) throw;
@@ -260,6 +268,7 @@ bool SearchAhead::want(int position, const QString& path, const SearchQuery& que
   bool same = false;
   {
     const std::lock_guard lock(shared_->mutex);
+    passSpent();
     auto& jobs = shared_->jobs;
     shared_->turn = position;
     shared_->forget(jobs.begin(), jobs.lower_bound(position));
@@ -330,15 +339,31 @@ void SearchAhead::dropAfter(int position) {
   shared_->workAvailable.notify_all();
 }
 
-void SearchAhead::work(const std::shared_ptr<Shared>& shared) {
+void SearchAhead::giveBack(AheadResult spent) {
+  if (spent.worker < 0) return;
+  // A failure the run may still hold is let go here, where the run reads it.
+  spent.openFailure = nullptr;
+  spent.readFailure = nullptr;
+  spent_.push_back(std::move(spent));
+}
+
+void SearchAhead::passSpent() {
+  for (AheadResult& result : spent_) {
+    shared_->spent[static_cast<std::size_t>(result.worker)].push_back(std::move(result));
+  }
+  spent_.clear();
+}
+
+void SearchAhead::work(const std::shared_ptr<Shared>& shared, int worker) {
   {
     const FolderReuse folders;
     SearcherCache searchers;
+    std::vector<AheadResult> spent;
     std::unique_lock lock(shared->mutex);
     while (true) {
       shared->workAvailable.wait(lock, [&] { return shared->stopping || shared->canStart(); });
       if (shared->stopping) break;
-      shared->searchNext(lock, searchers);
+      shared->searchNext(lock, searchers, worker, spent);
     }
   }
   const std::lock_guard lock(shared->mutex);

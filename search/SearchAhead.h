@@ -53,15 +53,22 @@ class SearchAhead {
   // Forgets the jobs after `position`: none queued is started, and those running give up at their next
   // chunk.
   void dropAfter(int position);
+  // A result the run is done with. It is freed by the worker that made it, when that worker starts its
+  // next file: freed on the run's thread, its memory made the run wait for that worker's allocator, which
+  // the worker holds as it allocates for a file, and both threads switched out for it.
+  void giveBack(AheadResult spent);
 
  private:
   struct Job;
   struct Shared;
 
-  static void work(const std::shared_ptr<Shared>& shared);
+  static void work(const std::shared_ptr<Shared>& shared, int worker);
+  // Under the lock: the results given back since, to their workers.
+  void passSpent();
 
   std::shared_ptr<Shared> shared_;
   std::vector<std::thread> workers_;
+  std::vector<AheadResult> spent_;
 };
 
 }  // namespace ferrowend

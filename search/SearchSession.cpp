@@ -145,18 +145,25 @@ FileOutcome SearchSession::searchAhead(int position, const QString& path, const 
       return {FileOutcome::Kind::Abandoned, nullptr};
     }
   }
+  const FileOutcome outcome = replayAhead(host, *ahead, query.setMode, handedOver);
+  plan_->ahead().giveBack(std::move(*ahead));
+  return outcome;
+}
+
+FileOutcome SearchSession::replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode,
+                                       std::size_t handedOver) {
   // The file cannot be read whatever it is searched for.
-  if (ahead->openFailure) return {FileOutcome::Kind::Unreadable, ahead->openFailure};
+  if (ahead.openFailure) return {FileOutcome::Kind::Unreadable, ahead.openFailure};
   std::exception_ptr readFailure;
-  for (std::size_t slot = 0; slot < ahead->slotEnds.size(); ++slot) {
-    readFailure = replayAhead(host, *ahead, query.setMode, slot, handedOver);
+  for (std::size_t slot = 0; slot < ahead.slotEnds.size(); ++slot) {
+    readFailure = replaySlot(host, ahead, setMode, slot, handedOver);
   }
   if (readFailure) return unreadable(host, std::move(readFailure));
   return {};
 }
 
-std::exception_ptr SearchSession::replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode,
-                                              std::size_t slot, std::size_t handedOver) {
+std::exception_ptr SearchSession::replaySlot(SearchHost& host, const AheadResult& ahead, bool setMode,
+                                             std::size_t slot, std::size_t handedOver) {
   const std::size_t from = std::max(slot == 0 ? 0 : ahead.slotEnds[slot - 1], handedOver);
   const std::size_t to = ahead.slotEnds[slot];
   if (ahead.rows.rendered()) {

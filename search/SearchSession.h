@@ -85,8 +85,10 @@ class SearchSession {
   // Returns the failure that ended the reading part-way, if any.
   std::exception_ptr searchTerm(SearchHost& host, const QString& path, FileText& text, std::size_t slot,
                                 const QString& term, bool ignoreCase);
-  std::exception_ptr replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t slot,
-                                 std::size_t handedOver);
+  // The rows a worker found for the file, after the `handedOver` the sink took while it was searched.
+  FileOutcome replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t handedOver);
+  std::exception_ptr replaySlot(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t slot,
+                                std::size_t handedOver);
   FileOutcome unreadable(SearchHost& host, std::exception_ptr failure);
 
   RowSink& rows_;
