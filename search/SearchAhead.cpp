@@ -15,6 +15,12 @@
 #include <utility>
 
 namespace ferrowend {
+namespace {
+
+// Rows of a result above this are few, from large files, and are freed by the run, off the workers' way.
+constexpr std::size_t GivenBackBytes = std::size_t{256} << 10;
+
+}  // namespace
 
 struct SearchAhead::Job {
   enum class State { Queued, Running, Done };
@@ -39,6 +45,7 @@ struct SearchAhead::Shared {
   Shared(std::size_t budgetBytes, FileOpener opener, std::shared_ptr<const RowRenderer> rowRenderer)
       : open(std::move(opener)), renderer(std::move(rowRenderer)), budget(budgetBytes) {}
 
+  static constexpr std::size_t CacheLine = 64;
   // Rows the wanted job may have handed out before the run takes them.
   static constexpr std::size_t FoundBound = std::size_t{4} << 20;
 
@@ -48,7 +55,10 @@ struct SearchAhead::Shared {
   std::size_t share = 0;
   std::atomic<bool> stopping = false;
 
-  SpinningMutex mutex;
+  // On cache lines of their own, apart from what every thread reads per chunk (`stopping`) and from the
+  // counters below: sharing lines with them, each take of the lock or change of a counter made the
+  // other threads fetch the line again.
+  alignas(CacheLine) SpinningMutex mutex;
   std::condition_variable_any workAvailable;
   std::condition_variable_any jobDone;
   std::condition_variable_any settled;     // a worker ended, or went into a call that may block
@@ -64,7 +74,7 @@ struct SearchAhead::Shared {
   int running = 0;
   // Changed around every open and read without the lock, which the workers would otherwise take several
   // times a file; the run waits for them only once stopping, so they tell it only then.
-  std::atomic<int> active = 0;   // workers alive and outside any open or read of a file
+  alignas(CacheLine) std::atomic<int> active = 0;  // workers alive and outside any open or read of a file
   std::atomic<int> inCalls = 0;  // workers inside one
 
   void settle() {
@@ -340,7 +350,7 @@ void SearchAhead::dropAfter(int position) {
 }
 
 void SearchAhead::giveBack(AheadResult spent) {
-  if (spent.worker < 0) return;
+  if (spent.worker < 0 || spent.rows.heldBytes() > GivenBackBytes) return;
   // A failure the run may still hold is let go here, where the run reads it.
   spent.openFailure = nullptr;
   spent.readFailure = nullptr;

@@ -53,9 +53,9 @@ class SearchAhead {
   // Forgets the jobs after `position`: none queued is started, and those running give up at their next
   // chunk.
   void dropAfter(int position);
-  // A result the run is done with. It is freed by the worker that made it, when that worker starts its
-  // next file: freed on the run's thread, its memory made the run wait for that worker's allocator, which
-  // the worker holds as it allocates for a file, and both threads switched out for it.
+  // A result the run is done with. A small one is freed by the worker that made it, when that worker
+  // starts its next file: freed on the run's thread, its memory made the run wait for that worker's
+  // allocator, which the worker holds as it allocates for a file, and both threads switched out for it.
   void giveBack(AheadResult spent);
 
  private:
