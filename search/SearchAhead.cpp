@@ -72,10 +72,27 @@ struct SearchAhead::Shared {
   // The job the run sleeps for, while it does.
   std::shared_ptr<Job> awaited;
   int running = 0;
-  // Changed around every open and read without the lock, which the workers would otherwise take several
-  // times a file; the run waits for them only once stopping, so they tell it only then.
-  alignas(CacheLine) std::atomic<int> active = 0;  // workers alive and outside any open or read of a file
-  std::atomic<int> inCalls = 0;  // workers inside one
+  // Each worker's, set around every open and read without the lock, which the workers would otherwise take
+  // several times a file; the run waits for them only once stopping, so they tell it only then. A line
+  // each: counters that all workers changed went back and forth between them on every read.
+  struct alignas(CacheLine) Calls {
+    std::atomic<bool> alive = false;
+    std::atomic<bool> inCall = false;  // an open or read of a file, which may block for any time
+  };
+  std::unique_ptr<Calls[]> calls;
+  std::size_t workerSlots = 0;
+
+  // Whether every worker has ended or is inside a call.
+  bool allSettled() const {
+    for (std::size_t i = 0; i < workerSlots; ++i)
+      if (calls[i].alive && !calls[i].inCall) return false;
+    return true;
+  }
+  bool anyInCall() const {
+    for (std::size_t i = 0; i < workerSlots; ++i)
+      if (calls[i].alive && calls[i].inCall) return true;
+    return false;
+  }
 
   void settle() {
     if (!stopping) return;
@@ -188,8 +205,7 @@ struct SearchAhead::Shared {
         },
         [&] { return job->wanted.load(std::memory_order_relaxed); },
         [&](bool blocking) {
-          active += blocking ? -1 : 1;
-          inCalls += blocking ? 1 : -1;
+          calls[static_cast<std::size_t>(worker)].inCall = blocking;
           settle();
         },
         [&](AheadRows& rows, bool restarted) { handOut(*job, rows, restarted, handedOut); }};
@@ -218,6 +234,8 @@ SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open,
     : shared_(std::make_shared<Shared>(budget, std::move(open), std::move(renderer))) {
   workers = std::max(workers, 1);
   shared_->spent.resize(static_cast<std::size_t>(workers));
+  shared_->workerSlots = static_cast<std::size_t>(workers);
+  shared_->calls = std::make_unique<Shared::Calls[]>(shared_->workerSlots);
   // Half the budget is shared among the running jobs, so the finished ones may hold the other half.
   shared_->share = std::min<std::size_t>(budget / (2 * static_cast<std::size_t>(workers)), UINT32_MAX);
   workers_.reserve(static_cast<std::size_t>(workers));
@@ -226,7 +244,7 @@ SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open,
     try {
       const int worker = static_cast<int>(workers_.size());
       workers_.emplace_back([shared = shared_, worker] { work(shared, worker); });
-      ++shared_->active;
+      shared_->calls[static_cast<std::size_t>(worker)].alive = true;
     } catch (const std::system_error&) {
       if (workers_.empty()) throw;
       break;  // the system gives no more threads: fewer workers search ahead
@@ -242,8 +260,8 @@ SearchAhead::~SearchAhead() {
     shared_->foundTaken.notify_all();
     shared_->forget(shared_->jobs.begin(), shared_->jobs.end());
     shared_->workAvailable.notify_all();
-    shared_->settled.wait(lock, [&] { return shared_->active == 0; });
-    anyInCall = shared_->inCalls > 0;
+    shared_->settled.wait(lock, [&] { return shared_->allSettled(); });
+    anyInCall = shared_->anyInCall();
   }
   // The others have left their loop: joined at once, unless one would wait for a call.
   for (std::thread& worker : workers_) anyInCall ? worker.detach() : worker.join();
@@ -377,7 +395,7 @@ void SearchAhead::work(const std::shared_ptr<Shared>& shared, int worker) {
     }
   }
   const std::lock_guard lock(shared->mutex);
-  --shared->active;
+  shared->calls[static_cast<std::size_t>(worker)].alive = false;
   shared->settled.notify_all();
 }
 
