@@ -25,7 +25,8 @@ struct AheadResult {
   std::vector<std::size_t> slotEnds;
   std::exception_ptr openFailure;  // the file could not be opened (or read whole): no slot was searched
   std::exception_ptr readFailure;  // ended the last slot part-way
-  // The worker that made it, which also frees it (SearchAhead::giveBack); -1 when made elsewhere.
+  // The worker that made it, which frees it when it is small (SearchAhead::giveBack); -1 when made
+  // elsewhere.
   int worker = -1;
 };
 
