@@ -79,19 +79,14 @@ struct SearchAhead::Shared {
     std::atomic<bool> alive = false;
     std::atomic<bool> inCall = false;  // an open or read of a file, which may block for any time
   };
-  std::unique_ptr<Calls[]> calls;
-  std::size_t workerSlots = 0;
+  std::vector<Calls> calls;
 
   // Whether every worker has ended or is inside a call.
   bool allSettled() const {
-    for (std::size_t i = 0; i < workerSlots; ++i)
-      if (calls[i].alive && !calls[i].inCall) return false;
-    return true;
+    return std::none_of(calls.begin(), calls.end(), [](const Calls& c) { return c.alive && !c.inCall; });
   }
   bool anyInCall() const {
-    for (std::size_t i = 0; i < workerSlots; ++i)
-      if (calls[i].alive && calls[i].inCall) return true;
-    return false;
+    return std::any_of(calls.begin(), calls.end(), [](const Calls& c) { return c.alive && c.inCall; });
   }
 
   void settle() {
@@ -234,8 +229,7 @@ SearchAhead::SearchAhead(int workers, std::size_t budget, FileOpener open,
     : shared_(std::make_shared<Shared>(budget, std::move(open), std::move(renderer))) {
   workers = std::max(workers, 1);
   shared_->spent.resize(static_cast<std::size_t>(workers));
-  shared_->workerSlots = static_cast<std::size_t>(workers);
-  shared_->calls = std::make_unique<Shared::Calls[]>(shared_->workerSlots);
+  shared_->calls = std::vector<Shared::Calls>(static_cast<std::size_t>(workers));
   // Half the budget is shared among the running jobs, so the finished ones may hold the other half.
   shared_->share = std::min<std::size_t>(budget / (2 * static_cast<std::size_t>(workers)), UINT32_MAX);
   workers_.reserve(static_cast<std::size_t>(workers));
