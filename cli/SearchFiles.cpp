@@ -97,10 +97,12 @@ bool SearchFiles(const QStringList& files, const SearchQuery& query, ResultsText
     host.guard(SearchStage::AddingRow, [&] { writer.beginFile(path); });
     messages.progress(GetFileNameFromPath(path), static_cast<double>(i) / list.fileCount() * 100.0);
     const FileOutcome outcome = session.search(i, path, query, true, host);
-    // The failure of a file that cannot be read names the file itself.
-    if (outcome.kind == FileOutcome::Kind::Unreadable)
+    // The failure of a file that cannot be read names the file itself; the session took its rows back.
+    if (outcome.kind == FileOutcome::Kind::Unreadable) {
       messages.print(u"ferrowend-search: " + DescribeFailure(outcome.failure));
-    host.guard(SearchStage::AddingRow, [&] { writer.commit(); });
+    } else {
+      host.guard(SearchStage::AddingRow, [&] { writer.commit(); });
+    }
   }
   return !messages.sawProblem;
 }

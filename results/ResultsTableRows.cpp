@@ -24,8 +24,12 @@ class PackedRowRenderer : public RowRenderer {
 }  // namespace
 
 void ResultsTableRows::clear() {
-  // A file begun stays open under its path; only its rows so far go.
-  for (OpenFile& file : open_) file.rows = ResultsBatch();
+  // A file begun stays open under its path, and its rows still to come go too: the clear empties the
+  // table as if it came after that file's rows.
+  for (OpenFile& file : open_) {
+    file.rows = ResultsBatch();
+    file.cleared = true;
+  }
   for (std::size_t i = 0; i < committed_; ++i) batches_[i] = ResultsBatch();
   committed_ = 0;
   pendingRows_ = 0;
@@ -39,7 +43,7 @@ void ResultsTableRows::beginFile(const QString& path) {
 void ResultsTableRows::append(const ChunkView& chunk, const SnippetRef& snippet) {
   if (open_.empty()) beginFile(QString());
   OpenFile& file = open_.back();
-  file.rows.add(file.path, chunk, snippet);
+  if (!file.cleared) file.rows.add(file.path, chunk, snippet);
 }
 
 std::shared_ptr<const RowRenderer> ResultsTableRows::renderer() const {
@@ -49,7 +53,7 @@ std::shared_ptr<const RowRenderer> ResultsTableRows::renderer() const {
 void ResultsTableRows::appendRendered(std::string_view block, std::size_t rows, bool) {
   if (open_.empty()) beginFile(QString());
   OpenFile& file = open_.back();
-  file.rows.addPacked(file.path, block, rows);
+  if (!file.cleared) file.rows.addPacked(file.path, block, rows);
 }
 
 void ResultsTableRows::commit() {

@@ -51,6 +51,7 @@ class ResultsTableRows : public RowSink {
   struct OpenFile {
     QString path;
     ResultsBatch rows;
+    bool cleared = false;  // the table was emptied while the file was open: none of its rows go in
   };
 
   ResultsBatch spareBatch();

@@ -444,54 +444,6 @@ FileOpener StallingOpener(
   };
 }
 
-// A stop ends the run while a worker is still blocked in a read of the file at its turn, whether the
-// press comes at the file's yield or while the run waits for the file; the worker is left to end when
-// its read returns, and the next run does not wait for it.
-TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
-  for (const bool duringTheWait : {false, true}) {
-    StalledList list(files, paths);
-    auto& [stall, stalled, port, sink] = list;
-    StartStopProcedure run(port, sink, StallingOpener(stall, stalled), SearchThreads{3});
-    int yield = 0;
-    bool stopped = false;
-    port.onYield = [&](int number) {
-      yield = number;
-      if (yield == 2 && !duringTheWait && stall->waitUntilBlocked()) {
-        run.PushButton7_Click();
-        stopped = true;
-      }
-    };
-    port.onWait = [&] {
-      if (yield == 2 && duringTheWait && !stopped && stall->blocked()) {
-        run.PushButton7_Click();
-        stopped = true;
-      }
-    };
-    run.PushButton7_Click();
-
-    EXPECT_TRUE(stopped) << duringTheWait;
-    // The run ended before the read returned: the source is still open, its read blocked.
-    EXPECT_TRUE(stall->blocked()) << duringTheWait;
-    EXPECT_TRUE(port.messages().isEmpty()) << duringTheWait;
-    EXPECT_EQ(port.caption, u"Start Searching"_s);
-    EXPECT_TRUE(port.transcript.contains(u"begin "_s + stalled));
-    EXPECT_FALSE(port.transcript.contains(u"begin "_s + paths[1])) << duringTheWait;
-    ASSERT_FALSE(sink.rows.empty());
-    EXPECT_TRUE(std::all_of(sink.rows.begin(), sink.rows.end(),
-                            [&](const ResultRow& row) { return row.file == paths[0]; }));
-
-    // The next run searches the other files and ends as usual, the stalled worker left aside.
-    port.files = {paths[0], paths[1]};
-    port.transcript.clear();
-    run.PushButton7_Click();
-    EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << duringTheWait;
-    EXPECT_TRUE(stall->blocked()) << duringTheWait;
-
-    stall->release();
-    EXPECT_TRUE(stall->waitUntilClosed()) << duringTheWait;
-  }
-}
-
 // The file at the run's turn is taken as soon as it is searched, while the read of the file after it is
 // still blocked: the run sleeps for the files ahead of it only while they come in.
 TEST_F(SearchAheadTest, FileSearchedIsTakenWhileTheNextOnesReadIsBlocked) {
@@ -612,6 +564,106 @@ TEST_F(SearchAheadTest, RowsOfTheFileAtItsTurnReachTheSinkWhileItIsStillRead) {
     EXPECT_EQ(threaded.committedRows, alone.committedRows) << name;
     EXPECT_TRUE(threaded.committed == alone.committed) << name;
   }
+}
+
+// A stop while the file at its turn is still being read, pressed at that file's yield or while the run
+// waits for it, resets the caption at once and then waits for the file: all its rows are added, none of
+// the files after it, and a worker blocked in a read of a later file does not hold the run up.
+TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
+  const std::string dense = QByteArray("hit ").repeated(200000).toStdString();
+  std::size_t firstFileRows = 0;
+  {
+    FakeSearchControls port;
+    RenderedRowsSink sink;
+    port.files = {paths[0]};
+    port.setSingleTerm(u"hit"_s);
+    StartStopProcedure(port, sink).PushButton7_Click();
+    firstFileRows = sink.committedRows;
+    ASSERT_GT(firstFileRows, 0u);
+  }
+  for (const bool duringTheWait : {false, true}) {
+    // Shared with the workers, one of which is left blocked in a read when the run ends.
+    const auto tail = std::make_shared<Stall>();
+    const auto later = std::make_shared<Stall>();
+    const QString densePath = files.path(u"dense.html"_s);
+    const QString laterPath = files.path(u"later.html"_s);
+    FakeSearchControls port;
+    RenderedRowsSink sink;
+    port.files = {paths[0], densePath, laterPath, paths[1]};
+    port.setSingleTerm(u"hit"_s);
+    StartStopProcedure run(
+        port, sink,
+        [tail, later, dense, densePath, laterPath](const QString& path) -> std::unique_ptr<ByteSource> {
+          if (path == densePath) return std::make_unique<SlowTailSource>(dense, tail);
+          if (path == laterPath) return std::make_unique<StalledSource>(later);
+          return std::make_unique<FileReader>(path);
+        },
+        // Room for all the rows of the file ahead, so that it is read up to its tail before its turn.
+        SearchThreads{3, std::size_t{1} << 30});
+    int yield = 0;
+    int waitsAfterStop = -1;
+    QString captionAtStop;
+    const auto stop = [&] {
+      run.PushButton7_Click();
+      captionAtStop = port.caption;
+      waitsAfterStop = 0;
+    };
+    port.onYield = [&](int number) {
+      yield = number;
+      if (yield == 2 && !duringTheWait && tail->waitUntilBlocked()) stop();
+    };
+    port.onWait = [&] {
+      if (yield == 2 && duringTheWait && waitsAfterStop < 0 && tail->blocked()) {
+        stop();
+      } else if (waitsAfterStop >= 0 && ++waitsAfterStop == 5) {
+        // The run has served the window a while since the press, the file still unread to its end.
+        tail->release();
+      }
+    };
+    run.PushButton7_Click();
+
+    EXPECT_EQ(captionAtStop, u"Start Searching"_s) << duringTheWait;
+    EXPECT_GE(waitsAfterStop, 5) << duringTheWait;
+    EXPECT_TRUE(port.messages().isEmpty()) << duringTheWait;
+    EXPECT_EQ(sink.committedRows, firstFileRows + 200000) << duringTheWait;
+    EXPECT_EQ(sink.pendingRows, 0u) << duringTheWait;
+    later->release();
+  }
+}
+
+// A clear of the results while a file is still being searched takes that file's rows too, those handed
+// over before the clear and those after it, as if the clear came after the file.
+TEST_F(SearchAheadTest, ClearWhileAFileIsSearchedNoLongerLeavesTheRestOfItsRows) {
+  const std::string dense = QByteArray("hit ").repeated(200000).toStdString();
+  const auto tail = std::make_shared<Stall>();
+  FakeSearchControls port;
+  ResultsTableModel table;
+  ResultsTableRows rows(table, 0);
+  port.files = {paths[0], files.path(u"dense.html"_s), paths[1]};
+  port.setSingleTerm(u"hit"_s);
+  StartStopProcedure run(
+      port, rows,
+      [tail, dense, densePath = port.files[1]](const QString& path) -> std::unique_ptr<ByteSource> {
+        if (path == densePath) return std::make_unique<SlowTailSource>(dense, tail);
+        return std::make_unique<FileReader>(path);
+      },
+      SearchThreads{2});
+  int yield = 0;
+  bool cleared = false;
+  port.onYield = [&](int number) { yield = number; };
+  port.onWait = [&] {
+    if (yield == 2 && !cleared && tail->blocked()) {
+      rows.clear();
+      cleared = true;
+      tail->release();
+    }
+  };
+  run.PushButton7_Click();
+  rows.finishRun();
+
+  ASSERT_TRUE(cleared);
+  ASSERT_GT(table.size(), 0);
+  for (qsizetype i = 0; i < table.size(); ++i) ASSERT_EQ(table.row(i).file, paths[1]) << i;
 }
 
 TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {

@@ -119,9 +119,10 @@ TEST_F(ResultsTableRowsTest, DiscardingAFailedFileKeepsTheCommittedRowsStillPend
   EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/b.html"_s, u"/b.html"_s}));
 }
 
-// A clear while a file is open (the results' "Clear List" during a run's yield): the table and every
-// pending row go, and the open file's later rows come in under its own path.
-TEST_F(ResultsTableRowsTest, ClearDropsPendingRowsAndTheOpenFilesRowsSoFar) {
+// A clear while a file is open (the results' "Clear List" while the run waits for a file): the table and
+// every pending row go, and so do the open file's later rows, as if the clear came after that file; the
+// next file's rows come in as usual.
+TEST_F(ResultsTableRowsTest, ClearWhileAFileIsOpenNoLongerKeepsTheRestOfItsRows) {
   ResultsTableRows rows(model, NeverDue);
   rows.clear();
   file(rows, u"/a.html"_s, 1);
@@ -133,8 +134,9 @@ TEST_F(ResultsTableRowsTest, ClearDropsPendingRowsAndTheOpenFilesRowsSoFar) {
   EXPECT_EQ(rows.pendingRows(), 0);
   add(rows, 1);
   rows.commit();
+  file(rows, u"/d.html"_s, 1);
   rows.flush();
-  EXPECT_EQ(files(), QStringList{u"/c.html"_s});
+  EXPECT_EQ(files(), QStringList{u"/d.html"_s});
 }
 
 // A run started while another yields between its beginFile and its rows.
@@ -148,8 +150,12 @@ TEST_F(ResultsTableRowsTest, ARunInsideAnotherKeepsEachFilesRowsUnderItsOwnPath)
   add(rows, 1);
   rows.commit();
   rows.flush();
-  EXPECT_EQ(files(),
-            (QStringList{u"/inner-1.html"_s, u"/inner-2.html"_s, u"/inner-2.html"_s, u"/outer.html"_s}));
+  // The inner run's clear came while the outer file was open: it takes that file's rows, those still to
+  // come included.
+  EXPECT_EQ(files(), (QStringList{u"/inner-1.html"_s, u"/inner-2.html"_s, u"/inner-2.html"_s}));
+  file(rows, u"/outer-next.html"_s, 1);
+  rows.flush();
+  EXPECT_EQ(files().last(), u"/outer-next.html"_s);
 }
 
 // Rows searched ahead arrive packed by the sink's renderer, a block at a time, and may follow rows
