@@ -221,8 +221,10 @@ void ResultsTextWriter::makeRoom() {
 bool ResultsTextWriter::writeBytes(const char* data, std::size_t size) {
   // A short write is not a failure yet (a full disk takes part of a block); the next write names the cause.
   for (std::size_t done = 0; !failed_ && done < size;) {
+    errno = 0;
     const qint64 wrote = device_.write(data + done, static_cast<qint64>(size - done));
     if (wrote <= 0) {
+      readerGone_ = errno == EPIPE;
       fail(device_.errorString());
     } else {
       done += static_cast<std::size_t>(wrote);

@@ -42,6 +42,10 @@ class ResultsTextWriter : public RowSink {
   // any write failed.
   bool flush();
   bool wroteRows() const { return committedRows_; }
+  // A write failed: no row can reach the output any more.
+  bool failed() const { return failed_; }
+  // The write failed because the output is a pipe whose reader has gone.
+  bool readerGone() const { return readerGone_; }
   // The cause of the first failed write, as the device told it then.
   QString errorString() const { return error_; }
   // The file list entry the run is in, as its beginFile named it.
@@ -82,6 +86,7 @@ class ResultsTextWriter : public RowSink {
   bool wroteRows_ = false;
   bool committedRows_ = false;
   bool failed_ = false;
+  bool readerGone_ = false;
   QString error_;
 };
 
