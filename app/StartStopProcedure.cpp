@@ -92,7 +92,7 @@ void StartStopProcedure::PushButton7_Click() {
           path = controls_.fileEntry(i);
           hasPath = true;
         }
-        if (hasPath) rows_.beginFile(path);
+        if (hasPath) rows_.beginFile(i, path);
       });
       // A position that no longer exists (entries removed during the run) is skipped.
       if (!hasPath) {

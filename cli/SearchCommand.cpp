@@ -174,7 +174,7 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
   }
   QIODevice& rows = outputFile ? outputFile->device() : streams.rows;
 
-  ResultsTextWriter writer(rows);
+  ResultsTextWriter writer(rows, options.json ? RowFormat::JsonLines : RowFormat::Text);
   SearchThreads threads = SearchThreads::everyCore();
   if (options.threads) threads.count = *options.threads;
   const bool searchedCleanly =

@@ -95,7 +95,7 @@ bool SearchFiles(const QStringList& files, const SearchQuery& query, ResultsText
   for (int i = 1; i <= list.fileCount() && !writer.failed(); ++i) {
     const QString& path = files[i - 1];
     Host host(messages, path);
-    host.guard(SearchStage::AddingRow, [&] { writer.beginFile(path); });
+    host.guard(SearchStage::AddingRow, [&] { writer.beginFile(i, path); });
     messages.progress(GetFileNameFromPath(path), static_cast<double>(i) / list.fileCount() * 100.0);
     const FileOutcome outcome = session.search(i, path, query, true, host);
     // The failure of a file that cannot be read names the file itself.

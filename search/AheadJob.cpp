@@ -69,11 +69,11 @@ class WatchedSource : public ByteSource {
 
 }  // namespace
 
-AheadResult SearchFileAhead(const QString& path, const SearchQuery& query, const FileOpener& open,
-                            SearcherCache& searchers, const AheadLimits& limits,
+AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQuery& query,
+                            const FileOpener& open, SearcherCache& searchers, const AheadLimits& limits,
                             const std::shared_ptr<const RowRenderer>& renderer) {
   AheadResult result;
-  result.rows = AheadRows(renderer, path);
+  result.rows = AheadRows(renderer, filePosition, path);
   const FileText::Reading reading = query.setMode ? FileText::Reading::Whole : FileText::Reading::Streamed;
   // A streamed file holds a buffer whatever its size; a file read whole holds all its bytes.
   std::size_t textBytes = 0;

@@ -15,14 +15,14 @@ namespace ferrowend {
 namespace {
 
 // Rows found while the file is still searched may yet be taken back: its end is not known.
-void HandOverFound(SearchHost& host, RowSink& rows, const std::vector<AheadRows::Found>& found,
+void HandOverFound(SearchHost& host, RowSink& rows, const std::vector<AheadRows::Found>& found, int position,
                    const QString& path, std::size_t& handedOver) {
   for (const AheadRows::Found& part : found) {
     if (part.restart) {
       handedOver = 0;
       host.guard(SearchStage::AddingRow, [&] {
         rows.discard();
-        rows.beginFile(path);
+        rows.beginFile(position, path);
       });
     } else {
       handedOver += part.rows;
@@ -60,7 +60,8 @@ void SearchSession::skip(int position) {
 
 FileOutcome SearchSession::search(int position, const QString& path, const SearchQuery& query,
                                   bool queryComplete, SearchHost& host) {
-  return plan_ ? searchAhead(position, path, query, queryComplete, host) : searchHere(path, query, host);
+  return plan_ ? searchAhead(position, path, query, queryComplete, host)
+               : searchHere(position, path, query, host);
 }
 
 FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failure) {
@@ -70,7 +71,8 @@ FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failu
 
 // One term reads the file as it searches; several terms search the same text once each, so it is read
 // whole.
-FileOutcome SearchSession::searchHere(const QString& path, const SearchQuery& query, SearchHost& host) {
+FileOutcome SearchSession::searchHere(int position, const QString& path, const SearchQuery& query,
+                                      SearchHost& host) {
   const FileText::Reading reading = query.setMode ? FileText::Reading::Whole : FileText::Reading::Streamed;
   std::optional<FileText> text;
   try {
@@ -86,16 +88,17 @@ FileOutcome SearchSession::searchHere(const QString& path, const SearchQuery& qu
     return {FileOutcome::Kind::Unreadable, std::current_exception()};
   }
   for (qsizetype k = 0; k < query.terms.size(); ++k) {
-    if (std::exception_ptr failure =
-            searchTerm(host, path, *text, static_cast<std::size_t>(k), query.terms[k], query.ignoreCase)) {
+    if (std::exception_ptr failure = searchTerm(host, position, path, *text, static_cast<std::size_t>(k),
+                                                query.terms[k], query.ignoreCase)) {
       return unreadable(host, std::move(failure));
     }
   }
   return {};
 }
 
-std::exception_ptr SearchSession::searchTerm(SearchHost& host, const QString& path, FileText& fileText,
-                                             std::size_t slot, const QString& term, bool ignoreCase) {
+std::exception_ptr SearchSession::searchTerm(SearchHost& host, int filePosition, const QString& path,
+                                             FileText& fileText, std::size_t slot, const QString& term,
+                                             bool ignoreCase) {
   const Searcher& searcher = searchers_.searcher(slot, term, ignoreCase);
   // Every step inside the chunk loop is guarded, so what leaves the loop is a failure of the reading.
   const ChunkVisitor visitChunk = [&](const ChunkView& chunk) {
@@ -109,7 +112,7 @@ std::exception_ptr SearchSession::searchTerm(SearchHost& host, const QString& pa
   // A file served as UTF-8 that proves not to be UTF-8 further on is served again from its start.
   const FileText::Restart restart = [&] {
     rows_.discard();
-    rows_.beginFile(path);
+    rows_.beginFile(filePosition, path);
   };
   try {
     ReadNamingFile(path, [&] {
@@ -135,7 +138,7 @@ FileOutcome SearchSession::searchAhead(int position, const QString& path, const 
   int slicesSinceStop = 0;
   while (true) {
     SearchAhead::Waited waited = plan_->ahead().waitFor(position, WaitSlice);
-    HandOverFound(host, rows_, waited.found, path, handedOver);
+    HandOverFound(host, rows_, waited.found, position, path, handedOver);
     if ((ahead = std::move(waited.result))) break;
     host.guard(SearchStage::Reading, [&] { host.serveWhileWaiting(); });
     // A file that takes longer than the grace is left unread: a stop must not wait for a large file or

@@ -327,8 +327,8 @@ TEST(SearchProgram, RowsOnFourThreadsAreByteForByteTheRowsOnOne) {
   }
   files.write(u"site/big.html"_s, QByteArray("lorem <td>").repeated(40000));
   const QString missing = files.path(u"missing.html"_s);
-  for (const QStringList& search :
-       {QStringList{u"-t"_s, u"<td"_s}, QStringList{u"-i"_s, u"-t"_s, u"lorem"_s}}) {
+  for (const QStringList& search : {QStringList{u"-t"_s, u"<td"_s}, QStringList{u"-i"_s, u"-t"_s, u"lorem"_s},
+                                    QStringList{u"--json"_s, u"-t"_s, u"<td"_s}}) {
     const QStringList arguments = search + QStringList{files.path(u"site"_s), missing};
     const Outcome one = RunProgram(QStringList{u"-j"_s, u"1"_s} + arguments);
     ASSERT_EQ(one.status, 2);
