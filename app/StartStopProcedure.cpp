@@ -161,7 +161,7 @@ void StartStopProcedure::searchFile(ErrorTrap& trap, SearchSession& session, int
                                     const QString& path) {
   const FileQuery file = readQuery(trap);
   // Begun after the yield, so that rows cleared there stay cleared and this file's rows come after.
-  trap.line(Line::ReadFile, [&] { rows_.beginFile(path); });
+  trap.line(Line::ReadFile, [&] { rows_.beginFile(position, path); });
   Host host(*this, trap, file);
   const FileOutcome outcome = session.search(position, path, file.query, file.complete, host);
   if (outcome.kind == FileOutcome::Kind::Unreadable) {

@@ -11,7 +11,7 @@ namespace {
 // A row's path is its file's, given at beginFile, so a packed row carries only its snippet.
 class PackedRowRenderer : public RowRenderer {
  public:
-  std::string fileCell(const QString&) const override { return {}; }
+  std::string fileCell(int, const QString&) const override { return {}; }
   std::size_t rowCapacity(std::string_view, const SnippetRef& snippet) const override {
     return ResultsBatch::packedCapacity(snippet);
   }
@@ -36,12 +36,12 @@ void ResultsTableRows::clear() {
   table_.clear();
 }
 
-void ResultsTableRows::beginFile(const QString& path) {
+void ResultsTableRows::beginFile(int, const QString& path) {
   open_.push_back({path, spareBatch()});
 }
 
 void ResultsTableRows::append(const ChunkView& chunk, const SnippetRef& snippet) {
-  if (open_.empty()) beginFile(QString());
+  if (open_.empty()) beginFile(0, QString());
   OpenFile& file = open_.back();
   if (!file.cleared) file.rows.add(file.path, chunk, snippet);
 }
@@ -51,7 +51,7 @@ std::shared_ptr<const RowRenderer> ResultsTableRows::renderer() const {
 }
 
 void ResultsTableRows::appendRendered(std::string_view block, std::size_t rows, bool) {
-  if (open_.empty()) beginFile(QString());
+  if (open_.empty()) beginFile(0, QString());
   OpenFile& file = open_.back();
   if (!file.cleared) file.rows.addPacked(file.path, block, rows);
 }

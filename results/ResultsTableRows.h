@@ -31,7 +31,7 @@ class ResultsTableRows : public RowSink {
 
   // Empties the table and drops every row not yet in it.
   void clear() override;
-  void beginFile(const QString& path) override;
+  void beginFile(int position, const QString& path) override;
   void append(const ChunkView& chunk, const SnippetRef& snippet) override;
   // Rows searched ahead come packed as the batches keep them, so a file's rows join its batch in one copy.
   std::shared_ptr<const RowRenderer> renderer() const override;

@@ -65,11 +65,11 @@ class WatchedSource : public ByteSource {
 
 }  // namespace
 
-AheadResult SearchFileAhead(const QString& path, const SearchQuery& query, const FileOpener& open,
-                            SearcherCache& searchers, const AheadLimits& limits,
+AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQuery& query,
+                            const FileOpener& open, SearcherCache& searchers, const AheadLimits& limits,
                             const std::shared_ptr<const RowRenderer>& renderer) {
   AheadResult result;
-  result.rows = AheadRows(renderer, path);
+  result.rows = AheadRows(renderer, filePosition, path);
   std::size_t readBytes = 0;
   const FileText::Opener opened = [&] {
     std::unique_ptr<ByteSource> source;

@@ -47,8 +47,8 @@ struct AheadLimits {
 // Reads and searches one file, off the run's thread, the way the run does (QueryText). Failures of the
 // reading carry the file's name as the run reports them. Given the sink's renderer, the rows are kept as its
 // bytes.
-AheadResult SearchFileAhead(const QString& path, const SearchQuery& query, const FileOpener& open,
-                            SearcherCache& searchers, const AheadLimits& limits,
+AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQuery& query,
+                            const FileOpener& open, SearcherCache& searchers, const AheadLimits& limits,
                             const std::shared_ptr<const RowRenderer>& renderer = nullptr);
 
 }  // namespace ferrowend

@@ -195,7 +195,8 @@ struct SearchAhead::Shared {
           settle();
         },
         [&](AheadRows& rows, bool restarted) { handOut(*job, rows, restarted, handedOut); }};
-    AheadResult result = SearchFileAhead(job->path, *job->query, open, searchers, limits, renderer);
+    AheadResult result =
+        SearchFileAhead(job->position, job->path, *job->query, open, searchers, limits, renderer);
     result.worker = worker;
     lock.lock();
     --running;

@@ -17,14 +17,14 @@ namespace ferrowend {
 namespace {
 
 // Rows found while the file is still searched may yet be taken back: its end is not known.
-void HandOverFound(SearchHost& host, RowSink& rows, const std::vector<AheadRows::Found>& found,
+void HandOverFound(SearchHost& host, RowSink& rows, const std::vector<AheadRows::Found>& found, int position,
                    const QString& path, std::size_t& handedOver) {
   for (const AheadRows::Found& part : found) {
     if (part.restart) {
       handedOver = 0;
       host.guard(SearchStage::AddingRow, [&] {
         rows.discard();
-        rows.beginFile(path);
+        rows.beginFile(position, path);
       });
     } else {
       handedOver += part.rows;
@@ -62,7 +62,8 @@ void SearchSession::skip(int position) {
 
 FileOutcome SearchSession::search(int position, const QString& path, const SearchQuery& query,
                                   bool queryComplete, SearchHost& host) {
-  return plan_ ? searchAhead(position, path, query, queryComplete, host) : searchHere(path, query, host);
+  return plan_ ? searchAhead(position, path, query, queryComplete, host)
+               : searchHere(position, path, query, host);
 }
 
 FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failure) {
@@ -70,7 +71,8 @@ FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failu
   return {FileOutcome::Kind::Unreadable, std::move(failure)};
 }
 
-FileOutcome SearchSession::searchHere(const QString& path, const SearchQuery& query, SearchHost& host) {
+FileOutcome SearchSession::searchHere(int position, const QString& path, const SearchQuery& query,
+                                      SearchHost& host) {
   std::optional<QueryText> text;
   const FileText::Opener open = [this, path]() -> std::unique_ptr<ByteSource> {
     return open_ ? open_(path) : std::make_unique<FileReader>(path);
@@ -81,16 +83,17 @@ FileOutcome SearchSession::searchHere(const QString& path, const SearchQuery& qu
     return unreadable(host, std::current_exception());
   }
   for (qsizetype k = 0; k < query.terms.size(); ++k) {
-    if (std::exception_ptr failure =
-            searchTerm(host, path, *text, static_cast<std::size_t>(k), query.terms[k], query.ignoreCase)) {
+    if (std::exception_ptr failure = searchTerm(host, position, path, *text, static_cast<std::size_t>(k),
+                                                query.terms[k], query.ignoreCase)) {
       return unreadable(host, std::move(failure));
     }
   }
   return {};
 }
 
-std::exception_ptr SearchSession::searchTerm(SearchHost& host, const QString& path, QueryText& text,
-                                             std::size_t slot, const QString& term, bool ignoreCase) {
+std::exception_ptr SearchSession::searchTerm(SearchHost& host, int filePosition, const QString& path,
+                                             QueryText& text, std::size_t slot, const QString& term,
+                                             bool ignoreCase) {
   const Searcher& searcher = searchers_.searcher(slot, term, ignoreCase);
   // Every step inside the chunk loop is guarded, so what leaves the loop is a failure of the reading.
   const ChunkVisitor visitChunk = [&](const ChunkView& chunk) {
@@ -106,7 +109,7 @@ std::exception_ptr SearchSession::searchTerm(SearchHost& host, const QString& pa
   if (text.mayRestart(slot)) {
     restart = [&] {
       rows_.discard();
-      rows_.beginFile(path);
+      rows_.beginFile(filePosition, path);
     };
   }
   try {
@@ -133,7 +136,7 @@ FileOutcome SearchSession::searchAhead(int position, const QString& path, const 
   bool stopSeen = false;
   while (true) {
     SearchAhead::Waited waited = plan_->ahead().waitFor(position, ahead_tuning::WaitSlice);
-    HandOverFound(host, rows_, waited.found, path, handedOver);
+    HandOverFound(host, rows_, waited.found, position, path, handedOver);
     if ((ahead = std::move(waited.result))) break;
     host.guard(SearchStage::Reading, [&] { host.serveWhileWaiting(); });
     // A stop ends the run before the next file, never inside this one: its rows are still all added,

@@ -71,12 +71,12 @@ class SearchSession {
   void skip(int position);
 
  private:
-  FileOutcome searchHere(const QString& path, const SearchQuery& query, SearchHost& host);
+  FileOutcome searchHere(int position, const QString& path, const SearchQuery& query, SearchHost& host);
   FileOutcome searchAhead(int position, const QString& path, const SearchQuery& query, bool queryComplete,
                           SearchHost& host);
   // Returns the failure that ended the reading part-way, if any.
-  std::exception_ptr searchTerm(SearchHost& host, const QString& path, QueryText& text, std::size_t slot,
-                                const QString& term, bool ignoreCase);
+  std::exception_ptr searchTerm(SearchHost& host, int filePosition, const QString& path, QueryText& text,
+                                std::size_t slot, const QString& term, bool ignoreCase);
   // The rows a worker found for the file, after the `handedOver` the sink took while it was searched.
   FileOutcome replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t handedOver);
   std::exception_ptr replaySlot(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t slot,

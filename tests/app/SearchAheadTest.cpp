@@ -498,7 +498,10 @@ class RenderedRowsSink : public RowSink {
   std::size_t pendingRows = 0;
 
   void clear() override {}
-  void beginFile(const QString& path) override { file_ = path; }
+  void beginFile(int position, const QString& path) override {
+    position_ = position;
+    file_ = path;
+  }
   // As the renderer makes the row: the run on one thread appends rows one by one.
   void append(const ChunkView& chunk, const SnippetRef& snippet) override;
   std::shared_ptr<const RowRenderer> renderer() const override;
@@ -516,6 +519,7 @@ class RenderedRowsSink : public RowSink {
   }
 
  private:
+  int position_ = 0;
   QString file_;
 };
 
@@ -695,10 +699,12 @@ TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
   EXPECT_GT(rows.heldBytes(), 0u);
 }
 
-// Each row as its number, a pipe and its snippet.
+// Each row as its file's position and path, a pipe and its snippet.
 class NumberedRenderer : public RowRenderer {
  public:
-  std::string fileCell(const QString& path) const override { return path.toStdString(); }
+  std::string fileCell(int position, const QString& path) const override {
+    return std::to_string(position) + ':' + path.toStdString();
+  }
   std::size_t rowCapacity(std::string_view fileCell, const SnippetRef& snippet) const override {
     return fileCell.size() + 3 * static_cast<std::size_t>(snippet.length) + 16;
   }
@@ -718,7 +724,7 @@ std::shared_ptr<const RowRenderer> RenderedRowsSink::renderer() const {
 
 void RenderedRowsSink::append(const ChunkView& chunk, const SnippetRef& snippet) {
   const NumberedRenderer renderer;
-  const std::string file = renderer.fileCell(file_);
+  const std::string file = renderer.fileCell(position_, file_);
   std::string row(renderer.rowCapacity(file, snippet), '\0');
   row.resize(static_cast<std::size_t>(renderer.render(row.data(), file, chunk, snippet) - row.data()));
   appendRendered(row, 1, false);
@@ -729,14 +735,14 @@ TEST(AheadRows, RenderedRowsHandedOverSlotBySlotAcrossBlocks) {
   const std::string bytes = "0123456789abcdefghijklmnopqrstuvwxyz0123456789";
   const ChunkView chunk = ChunkView::fromSingleByte(bytes);
   const auto renderer = std::make_shared<NumberedRenderer>();
-  AheadRows rows(renderer, u"page.html"_s);
+  AheadRows rows(renderer, 1, u"page.html"_s);
+  const std::string file = renderer->fileCell(1, u"page.html"_s);
   std::vector<std::string> expected;
   for (int i = 0; i < 20000; ++i) {
     const SnippetRef snippet = LocateSnippet(chunk.size(), 1 + i % 40, 2);
     rows.add(chunk, snippet);
-    std::string row(renderer->rowCapacity("page.html", snippet), '\0');
-    row.resize(
-        static_cast<std::size_t>(renderer->render(row.data(), "page.html", chunk, snippet) - row.data()));
+    std::string row(renderer->rowCapacity(file, snippet), '\0');
+    row.resize(static_cast<std::size_t>(renderer->render(row.data(), file, chunk, snippet) - row.data()));
     expected.push_back(row);
   }
   ASSERT_TRUE(rows.rendered());

@@ -33,7 +33,7 @@ class ResultsTableRowsTest : public ::testing::Test {
   }
   // A file searched to its end (or failed part-way, with its rows discarded).
   void file(ResultsTableRows& rows, const QString& path, int count, bool readToEnd = true) {
-    rows.beginFile(path);
+    rows.beginFile(1, path);
     add(rows, count);
     readToEnd ? rows.commit() : rows.discard();
   }
@@ -99,7 +99,7 @@ TEST_F(ResultsTableRowsTest, FinishingARunInsertsWhatWaitsAndAnOpenFileGoesOn) {
   rows.clear();
   file(rows, u"/a.html"_s, 1);
   file(rows, u"/b.html"_s, 2);
-  rows.beginFile(u"/c.html"_s);
+  rows.beginFile(1, u"/c.html"_s);
   rows.finishRun();
   EXPECT_EQ(model.size(), 3);
   add(rows, 1);
@@ -127,7 +127,7 @@ TEST_F(ResultsTableRowsTest, ClearWhileAFileIsOpenNoLongerKeepsTheRestOfItsRows)
   rows.clear();
   file(rows, u"/a.html"_s, 1);
   file(rows, u"/b.html"_s, 1);
-  rows.beginFile(u"/c.html"_s);
+  rows.beginFile(1, u"/c.html"_s);
   add(rows, 2);
   rows.clear();
   EXPECT_EQ(model.size(), 0);
@@ -143,7 +143,7 @@ TEST_F(ResultsTableRowsTest, ClearWhileAFileIsOpenNoLongerKeepsTheRestOfItsRows)
 TEST_F(ResultsTableRowsTest, ARunInsideAnotherKeepsEachFilesRowsUnderItsOwnPath) {
   ResultsTableRows rows(model, NeverDue);
   rows.clear();
-  rows.beginFile(u"/outer.html"_s);
+  rows.beginFile(1, u"/outer.html"_s);
   rows.clear();
   file(rows, u"/inner-1.html"_s, 1);
   file(rows, u"/inner-2.html"_s, 2);
@@ -182,7 +182,7 @@ TEST(ResultsTableRowsPacked, PackedRowsReadBackWholeInEveryTextForm) {
       expected.emplace_back(path, RenderSnippet(chunk, snippet),
                             kept ? TextSpan{dots + snippet.matchStart, snippet.matchLength} : TextSpan{});
     };
-    rows.beginFile(path);
+    rows.beginFile(1, path);
     rows.append(chunk, snippets.front());
     expect(snippets.front());
     testing::RenderedFeed feed(rows, path);

@@ -45,7 +45,7 @@ QStringList Search(const QStringList& paths, const SearchQuery& query, int threa
   PlainHost host;
   SearchSession session(sink, list, list.fileCount(), open, SearchThreads{threads});
   for (int i = 1; i <= list.fileCount(); ++i) {
-    sink.beginFile(paths[i - 1]);
+    sink.beginFile(i, paths[i - 1]);
     if (session.search(i, paths[i - 1], query, true, host).kind == FileOutcome::Kind::Searched) sink.commit();
   }
   QStringList values;
@@ -125,7 +125,7 @@ class RenderingSink : public RowSink {
   std::vector<ResultRow> rows;
 
   void clear() override { rows.clear(); }
-  void beginFile(const QString& path) override {
+  void beginFile(int, const QString& path) override {
     file_ = path;
     pending_.clear();
   }
@@ -151,7 +151,7 @@ class RenderingSink : public RowSink {
  private:
   class Renderer : public RowRenderer {
    public:
-    std::string fileCell(const QString&) const override { return {}; }
+    std::string fileCell(int, const QString&) const override { return {}; }
     std::size_t rowCapacity(std::string_view, const SnippetRef& snippet) const override {
       return 4 * (static_cast<std::size_t>(snippet.length) + 6) + 1;
     }
@@ -223,7 +223,7 @@ QStringList Transcript(RunPlan run, int threads, const FileOpener& open) {
         continue;
       }
       const QString path = list.fileEntry(i);
-      sink.beginFile(path);
+      sink.beginFile(i, path);
       const FileOutcome outcome = session.search(i, path, run.query, true, host);
       if (outcome.kind == FileOutcome::Kind::Unreadable) {
         failures << u"unreadable "_s + DescribeFailure(outcome.failure);
