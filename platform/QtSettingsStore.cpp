@@ -35,6 +35,11 @@ Failure cannotWrite(const QString& file, const QString& cause) {
 
 using FailureFor = Failure (*)(const QString& file, const QString& cause);
 
+QString scratchFolderBeside(const QString& file) {
+  const QFileInfo info(file);
+  return info.absolutePath() + u"/." + info.fileName() + u"-XXXXXX";
+}
+
 // The file's status, or nothing when it does not exist. A FIFO or device is never opened, since reading
 // one may wait for ever; links are followed.
 std::optional<struct stat> regularFileStatus(const QString& path, FailureFor failure) {
@@ -58,10 +63,12 @@ std::optional<QByteArray> regularFileBytes(const QString& path, FailureFor failu
 // QSettings over a copy of the settings file in a private folder of its own, for a write. QSettings writes
 // through a buffered QSaveFile whose failed writes its commit ignores, and replaces what is not a regular
 // file; the copy lets it do so harmlessly, and the real file is written by OutputFile. Each copy has a new
-// name, so QSettings' cache, which trusts a file's size and time, never answers for an older copy.
+// name, so QSettings' cache, which trusts a file's size and time, never answers for an older copy. The
+// folder is made beside the settings file, on the disk the write needs anyway, not in TMPDIR.
 class SettingsCopy {
  public:
-  explicit SettingsCopy(const QString& file) : original_(regularFileStatus(file, cannotWrite)) {
+  explicit SettingsCopy(const QString& file)
+      : original_(regularFileStatus(file, cannotWrite)), folder_(scratchFolderBeside(file)) {
     if (!folder_.isValid()) throw cannotWrite(file, folder_.errorString());
     if (!original_) return;
     const QByteArray bytes = regularFileBytes(file, cannotWrite).value_or(QByteArray());
@@ -118,6 +125,7 @@ QString QtSettingsStore::read(const QString& key, const QString& defaultValue) c
 }
 
 void QtSettingsStore::write(const QString& key, const QString& value) {
+  QDir().mkpath(QFileInfo(file_).absolutePath());
   const SettingsCopy copy(file_);
   {
     QSettings settings(copy.path(), QSettings::NativeFormat);
@@ -130,7 +138,6 @@ void QtSettingsStore::write(const QString& key, const QString& value) {
   if (!QFile::rename(copy.path(), written) ||
       QSettings(written, QSettings::NativeFormat).value(groupKey(key)) != QVariant(value))
     throw cannotWrite(file_, QStringLiteral("the new settings did not read back"));
-  QDir().mkpath(QFileInfo(file_).absolutePath());
   // Written the moment it changes: nothing is saved when the program ends.
   const QByteArray bytes = regularFileBytes(written, cannotWrite).value_or(QByteArray());
   OutputFile file(file_, OutputFile::SpecialFiles::Refuse);

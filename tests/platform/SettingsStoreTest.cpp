@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "platform/Failure.h"
 #include "platform/QtSettingsStore.h"
 
@@ -135,16 +136,35 @@ class TemporaryFolderVariable {
   QByteArray saved_;
 };
 
-// Reading once copied the file into TMPDIR first: with no room there, or no such folder, start-up
-// reported every read as failed and lost the saved term. A read writes nothing.
+// Reading once copied the file into TMPDIR first: with no room there, start-up reported every read as
+// failed and lost the saved term. A read writes nothing.
 TEST_F(QtSettingsStoreTest, ReadingNeedsNoRoomToWriteAndNoScratchFolder) {
   writeFile("[Ferrowend]\nText1=needle in the haystack\nOption4=True\n");
   {
     FileSizeLimit limit;
     EXPECT_EQ(QtSettingsStore(file()).read(u"Text1"_s, QString()), u"needle in the haystack"_s);
   }
-  const TemporaryFolderVariable missing(config.filePath(u"no such folder"_s));
+  const testing::FullDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs of its own can be mounted here";
+  disk.fillLeaving(0);
+  const TemporaryFolderVariable full(disk.root());
   EXPECT_EQ(QtSettingsStore(file()).read(u"Option4"_s, QString()), u"True"_s);
+}
+
+// A write made its scratch copy in TMPDIR, so with no room there every choice was lost, silently for the
+// options and the term. The copy is made beside the settings file, on the disk the file itself needs.
+TEST_F(QtSettingsStoreTest, WritingNeedsNoRoomInTheTemporaryFolder) {
+  const testing::FullDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs of its own can be mounted here";
+  disk.fillLeaving(0);
+  const TemporaryFolderVariable full(disk.root());
+  QtSettingsStore store(config.filePath(u"new/Parvolen.conf"_s));
+  store.write(u"Text1"_s, u"needle"_s);
+  store.write(u"Option4"_s, u"True"_s);
+  EXPECT_EQ(store.read(u"Text1"_s, QString()), u"needle"_s);
+  EXPECT_EQ(store.read(u"Option4"_s, QString()), u"True"_s);
+  EXPECT_EQ(QDir(config.filePath(u"new"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"Parvolen.conf"_s});
 }
 
 // QSettings takes a file of the size and time it has read before for the same file, and a file rewritten
