@@ -1,5 +1,8 @@
 #include "app/ProgramArguments.h"
 
+#include "platform/Failure.h"
+#include "platform/PosixFileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -73,6 +76,13 @@ QString GivenPathNote(const QByteArray& path) {
   }
   if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
     return u"ferrowend: %1: not a file or a folder, so it holds no text to search"_s.arg(shown);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    try {
+      PosixFileSystem().checkFolderReadable(shown);
+    } catch (const Failure& failure) {
+      return u"ferrowend: %1: %2"_s.arg(shown, failure.description());
+    }
   }
   return {};
 }

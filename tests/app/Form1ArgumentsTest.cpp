@@ -1,3 +1,4 @@
+#include "AsAnotherUser.h"
 #include "DragAndDrop.h"
 #include "Form1Fixture.h"
 #include "app/ProgramArguments.h"
@@ -67,6 +68,44 @@ TEST(GivenPathNote, NamesWhatKeepsAPathFromBeingSearched) {
   EXPECT_TRUE(GivenPathNote(notUtf8).endsWith(u": the name is not UTF-8 and cannot be opened"_s))
       << GivenPathNote(notUtf8).toStdString();
   EXPECT_EQ(ReadProgramArguments({QFile::encodeName(page), pipe, notUtf8}).notes.size(), 2);
+}
+
+// Another user's folders, one that may be listed but not entered and one that may not even be listed:
+// the first was listed as nothing without a word, the second named and listed as nothing. Each is named
+// on standard error and listed as itself, as a drop lists it; the search reports it in its turn.
+TEST(ProgramArgumentsAsAnotherUser, AFolderThatCannotBeReadIsNamedAndListedAsItself) {
+  const auto user = testing::AsAnotherUser::find();
+  if (!user) GTEST_SKIP() << "running as root without setpriv: every folder is readable";
+  testing::TempFiles files;
+  files.write(u"given/listed only/a.html"_s, "x");
+  files.write(u"given/closed/b.html"_s, "x");
+  const QString open = files.write(u"given/open/c.html"_s, "x");
+  const QString home = files.path(u"home"_s);
+  ASSERT_TRUE(QDir().mkpath(home));
+  testing::AsAnotherUser::openUp(files.root(), files.path(u"given"_s));
+  // The program writes its settings and its list here as the other user.
+  QFile::setPermissions(home, testing::AsAnotherUser::Open | QFile::WriteGroup | QFile::WriteOther);
+  const QString listedOnly = files.path(u"given/listed only"_s);
+  const QString closed = files.path(u"given/closed"_s);
+  QFile::setPermissions(listedOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  QFile::setPermissions(closed, {});
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+  environment.insert(u"HOME"_s, home);
+  environment.insert(u"XDG_CONFIG_HOME"_s, home);
+  environment.insert(u"FERROWEND_TEST_WRITE_FILE_LIST"_s, home + u"/listed"_s);
+  const auto outcome = user->run(QStringLiteral(FERROWEND_BINARY), {listedOnly, closed, open}, environment);
+  QFile::setPermissions(listedOnly, testing::AsAnotherUser::Open);
+  QFile::setPermissions(closed, testing::AsAnotherUser::Open);
+
+  EXPECT_EQ(outcome.code, 0) << outcome.err.toStdString();
+  const QString err = QString::fromUtf8(outcome.err);
+  EXPECT_TRUE(err.contains(u"ferrowend: "_s + listedOnly + u": Permission denied\n"_s)) << err.toStdString();
+  EXPECT_TRUE(err.contains(u"ferrowend: "_s + closed + u": Permission denied\n"_s)) << err.toStdString();
+  QFile list(home + u"/listed"_s);
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "the program never wrote its file list";
+  EXPECT_EQ(QString::fromUtf8(list.readAll()), listedOnly + u'\n' + closed + u'\n' + open + u'\n');
 }
 
 class Form1ArgumentsTest : public testing::Form1Fixture {};
