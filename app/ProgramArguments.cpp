@@ -24,6 +24,15 @@ bool IsUtf8(const QByteArray& bytes) {
   return !decoder.hasError();
 }
 
+// The path from the working folder, spelt as given: dropping ".." or "." by text alone would name
+// another file where a symbolic link comes before them.
+QString AbsolutePath(const QString& given) {
+  if (given.startsWith(u'/')) return given;
+  const QString folder = QDir::currentPath();
+  if (folder.endsWith(u'/')) return folder + given;
+  return folder + u'/' + given;
+}
+
 }  // namespace
 
 ProgramArguments ReadProgramArguments(const QList<QByteArray>& arguments) {
@@ -47,8 +56,11 @@ ProgramArguments ReadProgramArguments(const QList<QByteArray>& arguments) {
       return only(
           ProgramArguments::Action::Refuse,
           u"ferrowend: unknown option '%1'\nTry 'ferrowend --help'.\n"_s.arg(QFile::decodeName(argument)));
+    } else if (argument.isEmpty()) {
+      // It names no file: taken as the working folder, it would list that folder's whole tree.
+      read.notes << u"ferrowend: '': No such file or directory"_s;
     } else {
-      read.paths << QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(argument)));
+      read.paths << AbsolutePath(QFile::decodeName(argument));
       if (const QString note = GivenPathNote(argument); !note.isEmpty()) read.notes << note;
     }
   }

@@ -26,21 +26,23 @@ TEST_P(ReadProgramArgumentsTable, TellsTheActionAndTheAbsolutePaths) {
   const ProgramArguments read = ReadProgramArguments(c.arguments);
   EXPECT_EQ(read.action, c.action);
   QStringList expected;
-  for (const QString& path : c.paths) expected << QDir::current().filePath(path);
+  for (const QString& path : c.paths) expected << QDir::currentPath() + u'/' + path;
   EXPECT_EQ(read.paths, expected);
   EXPECT_EQ(read.refusal.isEmpty(), c.action != Action::Refuse) << read.refusal.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadProgramArgumentsTable,
-    ::testing::Values(
-        ArgumentsCase{{}, Action::Run, {}},
-        ArgumentsCase{{"a b;$(x)&.html", "site/../c.htm"}, Action::Run, {u"a b;$(x)&.html"_s, u"c.htm"_s}},
-        ArgumentsCase{{"page.html", "--help"}, Action::Help, {}}, ArgumentsCase{{"-h"}, Action::Help, {}},
-        ArgumentsCase{{"--version"}, Action::Version, {}},
-        ArgumentsCase{{"page.html", "--open"}, Action::Refuse, {}},
-        ArgumentsCase{{"-platform", "wayland"}, Action::Refuse, {}},
-        ArgumentsCase{{"--", "--help", "-"}, Action::Run, {u"--help"_s, u"-"_s}}));
+    ::testing::Values(ArgumentsCase{{}, Action::Run, {}},
+                      ArgumentsCase{{"a b;$(x)&.html", "site/../c.htm", "./d.htm"},
+                                    Action::Run,
+                                    {u"a b;$(x)&.html"_s, u"site/../c.htm"_s, u"./d.htm"_s}},
+                      ArgumentsCase{{"page.html", "--help"}, Action::Help, {}},
+                      ArgumentsCase{{"-h"}, Action::Help, {}},
+                      ArgumentsCase{{"--version"}, Action::Version, {}},
+                      ArgumentsCase{{"page.html", "--open"}, Action::Refuse, {}},
+                      ArgumentsCase{{"-platform", "wayland"}, Action::Refuse, {}},
+                      ArgumentsCase{{"--", "--help", "-"}, Action::Run, {u"--help"_s, u"-"_s}}));
 
 TEST(ReadProgramArguments, TheRefusalNamesTheOption) {
   EXPECT_EQ(ReadProgramArguments({"--open"}).refusal,
@@ -128,6 +130,26 @@ TEST_F(Form1ArgumentsTest, StartingWithAPageAndAFolderListsWhatDroppingThemLists
   form = std::make_unique<Form1>(services());
   form->AddGivenPaths(ReadProgramArguments({QFile::encodeName(page), QFile::encodeName(folder)}).paths);
   EXPECT_EQ(form->fileList().entries(), dropped);
+}
+
+// "DIR/lnk/../x.html" once listed DIR/x.html, which does not exist, and "" the working folder's whole
+// tree. A path is kept as given, made absolute and nothing else: the system follows the link first.
+TEST_F(Form1ArgumentsTest, APathIsKeptAsGivenAndTheEmptyOneIsNotedAndNotListed) {
+  const QString page = files.write(u"real/x.html"_s, "x");
+  ASSERT_TRUE(QDir().mkpath(files.path(u"real/sub"_s)));
+  ASSERT_TRUE(QFile::link(files.path(u"real/sub"_s), files.path(u"lnk"_s)));
+  const QString throughLink = files.path(u"lnk/../x.html"_s);
+
+  const ProgramArguments read = ReadProgramArguments({QFile::encodeName(throughLink), "", "/abs//b.html"});
+  EXPECT_EQ(read.paths, (QStringList{throughLink, u"/abs//b.html"_s}));
+  EXPECT_EQ(read.notes, (QStringList{u"ferrowend: '': No such file or directory"_s,
+                                     u"ferrowend: /abs//b.html: No such file or directory"_s}));
+
+  start().AddGivenPaths(read.paths);
+  ASSERT_EQ(form->fileList().entries(), read.paths);
+  QFile listed(form->fileList().entries().first());
+  ASSERT_TRUE(listed.open(QIODevice::ReadOnly)) << listed.errorString().toStdString();
+  EXPECT_EQ(QFileInfo(listed).canonicalFilePath(), QFileInfo(page).canonicalFilePath());
 }
 
 }  // namespace
