@@ -1,6 +1,7 @@
 #include "platform/QtCommonDialog.h"
 
 #include "platform/Failure.h"
+#include "platform/FocusReturn.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -62,6 +63,7 @@ QString DialogFileName(const QStringList& chosen) {
 }
 
 void QtCommonDialog::ShowOpen() {
+  const FocusReturn focusReturn;
   const QString filter = QtFilterFromPairs(Filter);
   constexpr QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
   const QStringList chosen =
@@ -75,6 +77,7 @@ void QtCommonDialog::ShowOpen() {
 }
 
 void QtCommonDialog::ShowSave() {
+  const FocusReturn focusReturn;
   const QString chosen = QFileDialog::getSaveFileName(
       owner_, DialogTitle, DialogStartPath(lastFolder_, FileName), QtFilterFromPairs(Filter), nullptr,
       QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
