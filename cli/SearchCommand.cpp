@@ -2,7 +2,6 @@
 
 #include "cli/CommandLine.h"
 #include "cli/LeftOutName.h"
-#include "cli/ReadableFolder.h"
 #include "cli/ResultsTextWriter.h"
 #include "cli/SearchFiles.h"
 #include "filelist/FolderScan.h"
@@ -86,13 +85,11 @@ QStringList expandFolders(const Options& options, std::FILE* messages, bool& fai
       files.append(argument);
       continue;
     }
-    if (const std::optional<QString> cause = WhyFolderCannotBeRead(argument)) {
-      printError(messages, argument + u": " + *cause);
-      failed = true;
-      continue;
-    }
     FileListModel tree;
     try {
+      // A folder named here that cannot be read is reported as a file that cannot; the scan leaves out
+      // such a subfolder silently.
+      fileSystem.checkFolderReadable(argument);
       AddFolderTree(argument, pattern, services, tree);
     } catch (const Failure& failure) {
       printError(messages, argument + u": " + failure.description());
