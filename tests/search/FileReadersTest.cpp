@@ -65,6 +65,10 @@ TEST(ReadFileLines, SplitsAtLineEndsWithoutATrailingEmptyLine) {
       {"one\n\ntwo", {u"one"_s, QString(), u"two"_s}},
       {"mac\rstyle", {u"mac"_s, u"style"_s}},
       {"caf\xE9\n", {QString::fromUtf16(u"caf\u00E9")}},
+      // A list read as a page is: in the encoding it declares.
+      {"<?xml version='1.0' encoding='koi8-r'?>\n\xED\xCF\xD3\xCB\xD7\xC1\n",
+       {u"<?xml version='1.0' encoding='koi8-r'?>"_s,
+        QString::fromUtf16(u"\u041C\u043E\u0441\u043A\u0432\u0430")}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadFileLines(files.write(QStringLiteral("list.txt"), c.bytes)), c.lines)
