@@ -40,6 +40,10 @@ QString UsageText() {
       "  --help             show this help\n"
       "  --version          show the version\n"
       "\n"
+      "Files are read in the encoding a byte-order mark names, else as UTF-8 when a page declares it\n"
+      "(<meta charset>, Content-Type or an XML declaration in its first 1,024 bytes) or when the file\n"
+      "is valid UTF-8, else in the encoding the page declares (Shift_JIS, KOI8-R...), else as\n"
+      "Windows-1252.\n"
       "Rows are tab-separated text in UTF-8 with CR LF line ends, after a caption line.\n"
       "Exit status: 0 when a row was found, 1 when none, 2 on a usage error, an unreadable file or\n"
       "folder, or rows that could not be written.\n");
