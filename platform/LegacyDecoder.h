@@ -17,6 +17,8 @@ class LegacyDecoder : public TextDecoder {
   // The decoder of an encoding by its Encoding Standard name, or nullptr when ICU has no converter for it
   // (or the name is not of a legacy encoding).
   static std::unique_ptr<LegacyDecoder> open(std::string_view encoding);
+  // Whether open() gives a decoder, without making one.
+  static bool available(std::string_view encoding);
   ~LegacyDecoder() override;
   LegacyDecoder(const LegacyDecoder&) = delete;
   LegacyDecoder& operator=(const LegacyDecoder&) = delete;
@@ -30,17 +32,23 @@ class LegacyDecoder : public TextDecoder {
   // escape sequences switch it to other characters.
   std::size_t neutralPrefixLength(std::string_view bytes) const;
 
+  // How a converter reads ASCII, found once for each encoding.
+  struct AsciiReading {
+    // Units below 0x80 as ICU gives them, put back where the Encoding Standard has them: ICU's IBM
+    // tables (Shift_JIS, IBM866) swap three control characters.
+    std::array<char16_t, 128> units{};
+    bool fixes = false;
+    std::array<bool, 128> neutral{};
+    bool allNeutral = true;
+  };
+
  private:
-  explicit LegacyDecoder(UConverter* converter);
-  char16_t* convert(std::string_view bytes, char16_t* out, bool flush);
+  LegacyDecoder(UConverter* converter, const AsciiReading& ascii);
+  // Puts back the ASCII units ICU moved, in [begin, end); returns end.
+  char16_t* fixed(char16_t* begin, char16_t* end) const;
 
   UConverter* converter_;
-  // Units below 0x80 as ICU gives them, put back where the Encoding Standard has them: ICU's IBM tables
-  // (Shift_JIS, IBM866) swap three control characters.
-  std::array<char16_t, 128> asciiUnits_{};
-  bool fixesAscii_ = false;
-  std::array<bool, 128> neutral_{};
-  bool allAsciiNeutral_ = true;
+  const AsciiReading& ascii_;
 };
 
 }  // namespace ferrowend

@@ -82,7 +82,7 @@ EncodingSign ReadEncodingSign(std::string_view head) {
   if (*declared == "utf-16le") return {EncodingSign::Kind::Utf16LE, 0, {}};
   if (*declared == "utf-16be") return {EncodingSign::Kind::Utf16BE, 0, {}};
   // An encoding without a converter here counts as none declared.
-  if (LegacyDecoder::open(*declared)) return {EncodingSign::Kind::Legacy, 0, *declared};
+  if (LegacyDecoder::available(*declared)) return {EncodingSign::Kind::Legacy, 0, *declared};
   return {};
 }
 
