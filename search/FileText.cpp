@@ -126,6 +126,36 @@ struct FileText::Utf8Check {
   std::uint32_t blockUnits[BufferSize / 64 + 1];
 };
 
+namespace {
+
+// UTF-8 that a mark or a declaration settled, served as the check of each block goes, so that the text
+// is gone through once: from its bytes while it is valid, decoded from the chunk of its first broken
+// byte on.
+void forEachSettledUtf8Chunk(std::string_view body, const ChunkVisitor& visit) {
+  const auto blockUnits = std::make_unique_for_overwrite<std::uint32_t[]>(body.size() / 64 + 1);
+  Utf8Validator validator;
+  Utf8PositionMap map;
+  Utf8Chunker chunker(visit, map, false);
+  std::size_t served = 0;
+  std::size_t checked = 0;
+  while (true) {
+    const std::string_view block = body.substr(checked, StreamBlock);
+    if (!validator.feed(block, blockUnits.get() + checked / 64)) break;
+    checked += block.size();
+    const bool atEnd = checked == body.size();
+    if (atEnd && !validator.finish()) break;
+    const std::string_view rest = body.substr(served);
+    const Utf8BlockUnits blocks{blockUnits.get(), -static_cast<std::ptrdiff_t>(served), checked - served};
+    served += chunker.serve(rest, checked - served - validator.heldSize(), atEnd, blocks);
+    if (atEnd) return;
+  }
+  ChunkDecoder decoder(MakeTextDecoder(TextEncoding::Utf8), visit, chunker.sent(), chunker.dropsFirstUnit());
+  decoder.feed(body.substr(served));
+  decoder.finish();
+}
+
+}  // namespace
+
 void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit) {
   const EncodingSign sign = signOf(bytes);
   const std::string_view body = bytes.substr(sign.bodyOffset);
@@ -133,22 +163,21 @@ void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit) {
     forEachDecodedChunk(body, signedDecoder(sign.kind), false, visit);
     return;
   }
-  const bool settled = sign.kind == EncodingSign::Kind::Utf8;
+  if (sign.kind == EncodingSign::Kind::Utf8) {
+    forEachSettledUtf8Chunk(body, visit);
+    return;
+  }
   // Checked once: the check's counts cut the chunks and place the rows.
   const auto blockUnits = std::make_unique_for_overwrite<std::uint32_t[]>(body.size() / 64 + 1);
   Utf8Validator validator;
   if (validator.feed(body, blockUnits.get()) && validator.finish()) {
     const Utf8BlockUnits blocks{blockUnits.get(), 0, body.size()};
-    // Unless UTF-8 is settled, text with no sequence beyond ASCII is not UTF-8.
-    if (settled || std::accumulate(blocks.units, blocks.units + (body.size() + 63) / 64, std::size_t{0}) !=
-                       body.size()) {
+    // Text with no sequence beyond ASCII is not UTF-8.
+    if (std::accumulate(blocks.units, blocks.units + (body.size() + 63) / 64, std::size_t{0}) !=
+        body.size()) {
       forEachUtf8Chunk(body, false, visit, blocks);
       return;
     }
-  } else if (settled) {
-    // Broken bytes of settled UTF-8 are decoded to U+FFFD.
-    forEachDecodedChunk(body, signedDecoder(sign.kind), false, visit);
-    return;
   }
   if (sign.kind == EncodingSign::Kind::Legacy) {
     forEachLegacyChunk(body, LegacyDecoder::open(sign.legacy), false, visit);
