@@ -228,13 +228,7 @@ void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, c
   }
   if (isUtf16(sign.kind)) {
     ChunkDecoder decoder(signedDecoder(sign.kind), visit);
-    decoder.feed(std::string_view(data, filled).substr(sign.bodyOffset));
-    while (more) {
-      filled = file_->read(data, StreamBlock);
-      more = filled == StreamBlock;
-      decoder.feed(std::string_view(data, filled));
-    }
-    decoder.finish();
+    decodeRest(decoder, data, std::string_view(data, filled).substr(sign.bodyOffset), more);
     return;
   }
 
@@ -380,13 +374,7 @@ void FileText::streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf
     // The encoding is settled: broken bytes are decoded to U+FFFD from the chunk they fall in on.
     ChunkDecoder decoder(MakeTextDecoder(TextEncoding::Utf8), visit, chunker.sent(),
                          chunker.dropsFirstUnit());
-    decoder.feed(std::string_view(data + begin, end - begin));
-    while (more) {
-      const std::size_t got = file_->read(data, StreamBlock);
-      more = got == StreamBlock;
-      decoder.feed(std::string_view(data, got));
-    }
-    decoder.finish();
+    decodeRest(decoder, data, std::string_view(data + begin, end - begin), more);
     return;
   }
   if (!chunker.servedAny()) {
@@ -409,7 +397,12 @@ void FileText::streamOtherwise(const ChunkVisitor& visit, char* data, std::size_
     return;
   }
   ChunkDecoder decoder(std::move(legacy_), visit, sentBefore);
-  decoder.feed(std::string_view(data + begin, end - begin));
+  decodeRest(decoder, data, std::string_view(data + begin, end - begin), more);
+}
+
+// Decodes the bytes pending in the buffer, then the rest of the file read into the buffer block by block.
+void FileText::decodeRest(ChunkDecoder& decoder, char* data, std::string_view pending, bool more) {
+  decoder.feed(pending);
   while (more) {
     const std::size_t got = file_->read(data, StreamBlock);
     more = got == StreamBlock;

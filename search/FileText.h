@@ -70,6 +70,7 @@ class FileText {
                   Utf8Check& check, std::size_t begin, std::size_t end, bool more, bool sentBefore);
   void streamSingleByte(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end, bool more,
                         bool sentBefore);
+  void decodeRest(ChunkDecoder& decoder, char* data, std::string_view pending, bool more);
   void streamOtherwise(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end, bool more,
                        bool sentBefore);
   std::size_t neutralPrefixLength(std::string_view bytes) const;

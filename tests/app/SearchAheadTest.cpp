@@ -1,5 +1,6 @@
 #include "app/StartStopProcedure.h"
 
+#include "FirstDifference.h"
 #include "TempFiles.h"
 #include "fakes/FailingSource.h"
 #include "fakes/FakeRowSink.h"
@@ -32,6 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 using testing::FailingSource;
 using testing::FakeRowSink;
 using testing::FakeSearchControls;
+using testing::FirstDifference;
 
 // Opens the files on disk, but one that fails part-way; notes which files were opened ahead of their
 // turn or by a worker, which were searched to their end (their source closed, or failed to open), and which
@@ -114,18 +116,6 @@ class RecordingOpener {
   QStringList reopenedAtTurn_;
   QString turn_;
 };
-
-// Where two transcripts part, for a failure message short enough to read.
-std::string FirstDifference(const QStringList& given, const QStringList& expected) {
-  qsizetype at = 0;
-  while (at < given.size() && at < expected.size() && given[at] == expected[at]) ++at;
-  return QStringLiteral("entry %1 of %2/%3: \"%4\" instead of \"%5\"")
-      .arg(at)
-      .arg(given.size())
-      .arg(expected.size())
-      .arg(given.value(at), expected.value(at))
-      .toStdString();
-}
 
 struct Outcome {
   QStringList transcript;  // the port's and the sink's operations, in their order

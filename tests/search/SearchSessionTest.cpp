@@ -1,5 +1,6 @@
 #include "search/SearchSession.h"
 
+#include "FirstDifference.h"
 #include "TempFiles.h"
 #include "fakes/FailingSource.h"
 #include "fakes/FakeRowSink.h"
@@ -21,6 +22,7 @@ namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
 using testing::FakeRowSink;
+using testing::FirstDifference;
 
 class PathList : public FileEntries {
  public:
@@ -283,18 +285,6 @@ class SessionDifferential : public ::testing::Test {
             Transcript<RenderingSink>(run, threads, opener())};
   }
 };
-
-// Where two transcripts part, for a failure message short enough to read.
-std::string FirstDifference(const QStringList& given, const QStringList& expected) {
-  qsizetype at = 0;
-  while (at < given.size() && at < expected.size() && given[at] == expected[at]) ++at;
-  return QStringLiteral("entry %1 of %2/%3: \"%4\" instead of \"%5\"")
-      .arg(at)
-      .arg(given.size())
-      .arg(expected.size())
-      .arg(given.value(at), expected.value(at))
-      .toStdString();
-}
 
 // The rows, their order and the failures of a run on several threads are those of one thread, in every
 // mode, with edits of the list and the query between files, a stop, and budgets the rows outgrow.
