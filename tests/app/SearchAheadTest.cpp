@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -579,6 +580,7 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
     // Shared with the workers, one of which is left blocked in a read when the run ends.
     const auto tail = std::make_shared<Stall>();
     const auto later = std::make_shared<Stall>();
+    const auto laterOpened = std::make_shared<std::atomic<bool>>(false);
     const QString densePath = files.path(u"dense.html"_s);
     const QString laterPath = files.path(u"later.html"_s);
     FakeSearchControls port;
@@ -587,9 +589,13 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
     port.setSingleTerm(u"hit"_s);
     StartStopProcedure run(
         port, sink,
-        [tail, later, dense, densePath, laterPath](const QString& path) -> std::unique_ptr<ByteSource> {
+        [tail, later, laterOpened, dense, densePath,
+         laterPath](const QString& path) -> std::unique_ptr<ByteSource> {
           if (path == densePath) return std::make_unique<SlowTailSource>(dense, tail);
-          if (path == laterPath) return std::make_unique<StalledSource>(later);
+          if (path == laterPath) {
+            *laterOpened = true;
+            return std::make_unique<StalledSource>(later);
+          }
           return std::make_unique<FileReader>(path);
         },
         // Room for all the rows of the file ahead, so that it is read up to its tail before its turn.
@@ -621,7 +627,11 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
     EXPECT_TRUE(port.messages().isEmpty()) << duringTheWait;
     EXPECT_EQ(sink.committedRows, firstFileRows + 200000) << duringTheWait;
     EXPECT_EQ(sink.pendingRows, 0u) << duringTheWait;
+    // The worker left in the later file's read ends once the read returns.
     later->release();
+    if (*laterOpened) {
+      EXPECT_TRUE(later->waitUntilClosed()) << duringTheWait;
+    }
   }
 }
 
