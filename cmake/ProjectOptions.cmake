@@ -5,6 +5,11 @@ function(ferrowend_target_options target)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+  # Clang checks the locks (platform/ThreadAnnotations.h): a field touched without the lock that guards it
+  # fails the build.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wthread-safety -Werror=thread-safety)
+  endif()
 endfunction()
 
 # A folder is reached through an include directory that holds only that folder (a link to it), so a

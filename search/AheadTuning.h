@@ -26,6 +26,10 @@ inline constexpr int RunBatch = 16;
 // Rows the job the run waits for may have handed out before the run takes them: a file with millions of
 // rows is never held whole, and a sink slower than the search holds the search back.
 inline constexpr std::size_t FoundBound = std::size_t{4} << 20;
+// The jobs running share this part of the memory budget, 1 / RunningPart, each its like part of it; the
+// finished ones, waiting for the run's turn, may hold the rest. A job over its share gives up and is
+// searched again once the run waits for it.
+inline constexpr std::size_t RunningPart = 2;
 // A spent result up to this size is freed by the worker that made it: freed on the run's thread, it made
 // the run wait for that worker's allocator. Larger ones are few, from large files, and freed by the run.
 inline constexpr std::size_t GivenBackBytes = std::size_t{256} << 10;

@@ -62,13 +62,10 @@ class SearchAhead {
   struct Job;
   struct Shared;
 
-  static void work(const std::shared_ptr<Shared>& shared, int worker);
-  // Under the lock: the results given back since, to their workers.
-  void passSpent();
-
   std::shared_ptr<Shared> shared_;
+  // The run's own, never seen by a worker.
   std::vector<std::thread> workers_;
-  std::vector<AheadResult> spent_;
+  std::vector<AheadResult> spent_;  // given back since the run's last turn
 };
 
 }  // namespace ferrowend
