@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 #include "platform/OutputFile.h"
 #include "platform/Utf8Text.h"
+#include "platform/WaitServing.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +52,11 @@ class ReplacingFile {
   void commit(const Serve& serve) {
     flush();
     std::future<bool> committed = std::async(std::launch::async, [this] { return file_.commit(); });
-    while (committed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) serve();
+    WaitServing(
+        [&](std::chrono::milliseconds slice) {
+          return committed.wait_for(slice) == std::future_status::ready;
+        },
+        serve);
     if (!committed.get()) throw file_.failure();
   }
 

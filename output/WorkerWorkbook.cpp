@@ -1,6 +1,7 @@
 #include "output/WorkerWorkbook.h"
 
 #include "platform/Failure.h"
+#include "platform/WaitServing.h"
 
 #include <chrono>
 
@@ -57,13 +58,12 @@ void WorkerWorkbook::hand() {
 
 template <typename Done>
 void WorkerWorkbook::waitServing(std::unique_lock<std::mutex>& lock, Done done) {
-  while (!done()) {
-    changed_.wait_for(lock, std::chrono::milliseconds(2));
-    if (done()) break;
-    lock.unlock();
-    serve_();
-    lock.lock();
-  }
+  WaitServing([&](std::chrono::milliseconds slice) { return changed_.wait_for(lock, slice, done); },
+              [&] {
+                lock.unlock();
+                serve_();
+                lock.lock();
+              });
 }
 
 void WorkerWorkbook::throwFailure(std::unique_lock<std::mutex>& lock) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WaitServing.h"
+
 #include <chrono>
 #include <cstddef>
 
@@ -33,8 +35,8 @@ inline constexpr std::size_t RunningPart = 2;
 // A spent result up to this size is freed by the worker that made it: freed on the run's thread, it made
 // the run wait for that worker's allocator. Larger ones are few, from large files, and freed by the run.
 inline constexpr std::size_t GivenBackBytes = std::size_t{256} << 10;
-// The run waits for a file read on another thread this long at most before it serves its front end: less
-// than a frame.
-inline constexpr std::chrono::milliseconds WaitSlice{10};
+// The run waits for a file read on another thread this long at most before it serves its front end: the
+// slice every wait that serves the window takes, less than a frame.
+inline constexpr std::chrono::milliseconds WaitSlice = ServeSlice;
 
 }  // namespace ferrowend::ahead_tuning
