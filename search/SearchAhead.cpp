@@ -102,7 +102,9 @@ struct SearchAhead::Shared {
   };
   std::vector<Calls> calls;
 
-  // Every job is made with this lock as its own, which the analysis cannot follow: told here.
+  // Every job is made with this lock as its own, which the analysis cannot follow: told here. The analysis
+  // then takes the job's lock as held to the end of the function, so only functions that keep the lock
+  // to their end tell it.
   void holds([[maybe_unused]] const Job& job) const REQUIRES(mutex) ASSERT_CAPABILITY(job.lock) {
     assert(&job.lock == &mutex);
   }
@@ -223,6 +225,35 @@ struct SearchAhead::Shared {
       holds(job);
       return job.foundBytes < FoundBound || job.dropped || stopping;
     });
+  }
+
+  // The run's wait for its file: what the job found, and its result once done. Returns whether a worker
+  // is to be woken.
+  bool waitFor(int position, std::chrono::milliseconds slice, Waited& waited) REQUIRES(mutex) {
+    const auto at = jobs.find(position);
+    if (at == jobs.end()) return false;
+    const std::shared_ptr<Job> job = at->second;
+    holds(*job);
+    if (job->state != Job::State::Done && job->foundBytes < FoundBound) {
+      awaited = job;
+      jobDone.waitFor(mutex, slice, [&]() REQUIRES(mutex) { return runMayGo(*job); });
+      awaited = nullptr;
+    }
+    // Done while the run slept for more, it is taken all the same once the slice is over.
+    const bool done = job->state == Job::State::Done;
+    waited.found = std::exchange(job->found, {});
+    job->foundBytes = 0;
+    foundTaken.notifyAll();
+    if (!done) return false;
+    if (job->result.gaveUp) {
+      // Gave up over its share just before the run asked for it.
+      queueWanted(position, job->path, job->query);
+      return true;
+    }
+    finishedBytes -= job->result.rows.heldBytes();
+    jobs.erase(position);
+    waited.result = std::move(job->result);
+    return worthWaking();
   }
 
   // A worker's life: it takes the first job queued under the lock, searches it without, and puts the
@@ -385,36 +416,11 @@ bool SearchAhead::want(int position, const QString& path, const SearchQuery& que
 SearchAhead::Waited SearchAhead::waitFor(int position, std::chrono::milliseconds slice) {
   Shared& shared = *shared_;
   Waited waited;
-  MutexLock lock(shared.mutex);
-  const auto found = shared.jobs.find(position);
-  if (found == shared.jobs.end()) return waited;
-  const std::shared_ptr<Job> job = found->second;
-  shared.holds(*job);
-  if (job->state != Job::State::Done && job->foundBytes < FoundBound) {
-    shared.awaited = job;
-    shared.jobDone.waitFor(shared.mutex, slice,
-                           [&]() REQUIRES(shared.mutex) { return shared.runMayGo(*job); });
-    shared.awaited = nullptr;
+  bool wake = false;
+  {
+    const MutexLock lock(shared.mutex);
+    wake = shared.waitFor(position, slice, waited);
   }
-  // Done while the run slept for more, it is taken all the same once the slice is over.
-  const bool done = job->state == Job::State::Done;
-  waited.found = std::exchange(job->found, {});
-  job->foundBytes = 0;
-  shared.foundTaken.notifyAll();
-  if (!done) return waited;
-  if (job->result.gaveUp) {
-    // Gave up over its share just before the run asked for it.
-    shared.queueWanted(position, job->path, job->query);
-    lock.unlock();
-    shared.workAvailable.notifyAll();
-    return waited;
-  }
-  shared.finishedBytes -= job->result.rows.heldBytes();
-  shared.jobs.erase(position);
-  // No worker holds it any more: taken out under the lock all the same, which costs a move.
-  waited.result = std::move(job->result);
-  const bool wake = shared.worthWaking();
-  lock.unlock();
   if (wake) shared.workAvailable.notifyAll();
   return waited;
 }
