@@ -17,7 +17,6 @@
 namespace ferrowend {
 
 class AheadPlan;
-class QueryText;
 class FolderReuse;
 struct AheadResult;
 
@@ -74,13 +73,8 @@ class SearchSession {
   FileOutcome searchHere(int position, const QString& path, const SearchQuery& query, SearchHost& host);
   FileOutcome searchAhead(int position, const QString& path, const SearchQuery& query, bool queryComplete,
                           SearchHost& host);
-  // Returns the failure that ended the reading part-way, if any.
-  std::exception_ptr searchTerm(SearchHost& host, int filePosition, const QString& path, QueryText& text,
-                                std::size_t slot, const QString& term, bool ignoreCase);
   // The rows a worker found for the file, after the `handedOver` the sink took while it was searched.
-  FileOutcome replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t handedOver);
-  std::exception_ptr replaySlot(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t slot,
-                                std::size_t handedOver);
+  FileOutcome handOverAhead(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t handedOver);
   FileOutcome unreadable(SearchHost& host, std::exception_ptr failure);
 
   RowSink& rows_;

@@ -670,35 +670,6 @@ TEST_F(SearchAheadTest, ClearWhileAFileIsSearchedNoLongerLeavesTheRestOfItsRows)
   for (qsizetype i = 0; i < table.size(); ++i) ASSERT_EQ(table.row(i).file, paths[1]) << i;
 }
 
-TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
-  const std::string bytes = "0123456789abcdefghij\xE9klmnopqrstuvwxyz";
-  const QString units = QString::fromUtf16(u"0123456789abcdefghij\u20ACklmnopqrstuvwxyz");
-  const ChunkView chunks[] = {ChunkView::fromSingleByte(bytes), ChunkView::fromUtf16(units)};
-  AheadRows rows;
-  QStringList expected;
-  // Enough rows to fill several blocks of characters of either kind.
-  for (int round = 0; round < 2000; ++round) {
-    for (const ChunkView& chunk : chunks) {
-      for (const qsizetype position : {1, 16, 21, 36}) {
-        const SnippetRef snippet = LocateSnippet(chunk.size(), position, 3);
-        rows.add(chunk, snippet);
-        expected << RenderSnippet(chunk, snippet) + u'|' +
-                        chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
-      }
-    }
-  }
-  QStringList given;
-  bool singleByteKept = false;
-  rows.replay(0, rows.size(), [&](const ChunkView& chunk, const SnippetRef& snippet) {
-    singleByteKept = singleByteKept || chunk.isSingleByte();
-    given << RenderSnippet(chunk, snippet) + u'|' +
-                 chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
-  });
-  EXPECT_EQ(given, expected);
-  EXPECT_TRUE(singleByteKept);
-  EXPECT_GT(rows.heldBytes(), 0u);
-}
-
 // Each row as its file's position and path, a pipe and its snippet.
 class NumberedRenderer : public RowRenderer {
  public:
@@ -745,7 +716,6 @@ TEST(AheadRows, RenderedRowsHandedOverSlotBySlotAcrossBlocks) {
     row.resize(static_cast<std::size_t>(renderer->render(row.data(), file, chunk, snippet) - row.data()));
     expected.push_back(row);
   }
-  ASSERT_TRUE(rows.rendered());
   ASSERT_EQ(rows.size(), expected.size());
   const std::size_t slotEnds[] = {0, 1, 7777, 7777, 13001, expected.size()};
   for (std::size_t k = 1; k < std::size(slotEnds); ++k) {
