@@ -43,6 +43,8 @@ class StartStopProcedure::Host : public SearchHost {
         return Line::ReadFile;
       case SearchStage::Matching:
         return file_.query.ignoreCase ? file_.lines.ignoreCaseSearch : file_.lines.exactSearch;
+      case SearchStage::Committing:
+        return Line::CommitFile;
       case SearchStage::AddingRow:
         break;
     }
@@ -160,16 +162,13 @@ StartStopProcedure::FileQuery StartStopProcedure::readQuery(ErrorTrap& trap) {
 void StartStopProcedure::searchFile(ErrorTrap& trap, SearchSession& session, int position,
                                     const QString& path) {
   const FileQuery file = readQuery(trap);
-  // Begun after the yield, so that rows cleared there stay cleared and this file's rows come after.
-  trap.line(Line::ReadFile, [&] { rows_.beginFile(position, path); });
   Host host(*this, trap, file);
+  // Searched after the yield, so that rows cleared there stay cleared and this file's rows come after.
   const FileOutcome outcome = session.search(position, path, file.query, file.complete, host);
   if (outcome.kind == FileOutcome::Kind::Unreadable) {
     // A file read part-way is a file that cannot be read: the session took its rows back.
     trap.line(Line::ReadFile, [&] { std::rethrow_exception(outcome.failure); });
-    return;
   }
-  trap.line(Line::CommitFile, [&] { rows_.commit(); });
 }
 
 }  // namespace ferrowend

@@ -82,8 +82,12 @@ void SearchSession::skip(int position) {
 
 FileOutcome SearchSession::search(int position, const QString& path, const SearchQuery& query,
                                   bool queryComplete, SearchHost& host) {
-  return plan_ ? searchAhead(position, path, query, queryComplete, host)
-               : searchHere(position, path, query, host);
+  host.guard(SearchStage::Reading, [&] { rows_.beginFile(position, path); });
+  const FileOutcome outcome = plan_ ? searchAhead(position, path, query, queryComplete, host)
+                                    : searchHere(position, path, query, host);
+  if (outcome.kind == FileOutcome::Kind::Searched)
+    host.guard(SearchStage::Committing, [&] { rows_.commit(); });
+  return outcome;
 }
 
 FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failure) {
