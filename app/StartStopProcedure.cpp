@@ -1,5 +1,6 @@
 #include "app/StartStopProcedure.h"
 
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "search/FileName.h"
 #include "search/TermListFile.h"
@@ -10,7 +11,7 @@
 namespace ferrowend {
 namespace {
 
-using Line = PushButton7_ClickLine;
+using Line = StartStopLine;
 
 QString text(const char16_t* literal) {
   return QString::fromUtf16(literal);
@@ -56,8 +57,8 @@ class StartStopProcedure::Host : public SearchHost {
   const FileQuery& file_;
 };
 
-void StartStopProcedure::PushButton7_Click() {
-  ErrorTrap trap(FormLocation("PushButton7_Click"), controls_);
+void StartStopProcedure::startStopClicked() {
+  ErrorTrap trap(WindowLocation(designed::StartStop), controls_);
   trap.line(Line::ClearStopRequest, [&] { stopRequested_ = false; });
   if (trap.test(Line::TestRunGoing, [&] { return controls_.startCaption() == text(StopSearchingCaption); })) {
     requestStop(trap);

@@ -190,7 +190,7 @@ class SearchAheadTest : public ::testing::Test {
       }
       if (c.atYield) c.atYield(port, run, yield);
     };
-    run.PushButton7_Click();
+    run.startStopClicked();
     tableRows.finishRun();
     std::vector<ResultRow> rows = recording.rows;
     for (qsizetype i = 0; i < table.size(); ++i) rows.push_back(table.row(i));
@@ -242,7 +242,7 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
       {"mode switched", single(u"hit"_s, true),
        at(3, [&](FakeSearchControls& p, StartStopProcedure&) { p.setSetMode(entries); }), Budget, true},
       {"stopped", set(entries, false),
-       at(9, [](FakeSearchControls&, StartStopProcedure& r) { r.PushButton7_Click(); })},
+       at(9, [](FakeSearchControls&, StartStopProcedure& r) { r.startStopClicked(); })},
       {"one term over the budget", single(u"hit"_s, false), {}, 64 * 1024, true},
       {"set over the budget", set(entries, true), {}, 64 * 1024, true},
   };
@@ -336,9 +336,9 @@ TEST_F(SearchAheadTest, FaultThatIsNoFailureOfTheReadingFailsTheFileAtItsTurn) {
         SearchThreads{threads});
     int waits = 0;
     port.onWait = [&] {
-      if (++waits == 300) run.PushButton7_Click();
+      if (++waits == 300) run.startStopClicked();
     };
-    run.PushButton7_Click();
+    run.startStopClicked();
 
     ASSERT_EQ(port.reports.size(), 1u) << threads;
     EXPECT_EQ(port.reports[0].line, UnreadableFileLine) << threads;
@@ -455,7 +455,7 @@ TEST_F(SearchAheadTest, FileSearchedIsTakenWhileTheNextOnesReadIsBlocked) {
     rowsAtItsTurn = sink.rows.size();
     stall->release();
   };
-  run.PushButton7_Click();
+  run.startStopClicked();
 
   EXPECT_TRUE(blockedAtItsTurn);
   EXPECT_GT(rowsAtItsTurn, 0u);
@@ -542,7 +542,7 @@ TEST_F(SearchAheadTest, RowsOfTheFileAtItsTurnReachTheSinkWhileItIsStillRead) {
         // The wait after the one that saw the read blocked has taken every row found before it.
         if (whileBlocked && stall->blocked() && std::exchange(sawBlocked, true)) whileBlocked(sink, *stall);
       };
-      run.PushButton7_Click();
+      run.startStopClicked();
       EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << name;
       return sink;
     };
@@ -572,7 +572,7 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
     RenderedRowsSink sink;
     port.files = {paths[0]};
     port.setSingleTerm(u"hit"_s);
-    StartStopProcedure(port, sink).PushButton7_Click();
+    StartStopProcedure(port, sink).startStopClicked();
     firstFileRows = sink.committedRows;
     ASSERT_GT(firstFileRows, 0u);
   }
@@ -604,7 +604,7 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
     int waitsAfterStop = -1;
     QString captionAtStop;
     const auto stop = [&] {
-      run.PushButton7_Click();
+      run.startStopClicked();
       captionAtStop = port.caption;
       waitsAfterStop = 0;
     };
@@ -620,7 +620,7 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
         tail->release();
       }
     };
-    run.PushButton7_Click();
+    run.startStopClicked();
 
     EXPECT_EQ(captionAtStop, u"Start Searching"_s) << duringTheWait;
     EXPECT_GE(waitsAfterStop, 5) << duringTheWait;
@@ -662,7 +662,7 @@ TEST_F(SearchAheadTest, ClearWhileAFileIsSearchedNoLongerLeavesTheRestOfItsRows)
       tail->release();
     }
   };
-  run.PushButton7_Click();
+  run.startStopClicked();
   rows.finishRun();
 
   ASSERT_TRUE(cleared);
