@@ -9,7 +9,7 @@
 
 namespace ferrowend {
 
-// The option buttons the Start/Stop procedure reads, numbered as Option1 to Option4.
+// The option buttons the Start/Stop procedure reads.
 enum class SearchOption { MatchCase = 1, IgnoreCase, SearchForThis, SearchForMultiple };
 
 // The window's controls as the Start/Stop procedure reads and sets them; the file list is read again at

@@ -1,5 +1,6 @@
 #include "app/StartStopProcedure.h"
 
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "search/FileName.h"
 #include "search/TermListFile.h"
@@ -10,7 +11,7 @@
 namespace ferrowend {
 namespace {
 
-using Line = PushButton7_ClickLine;
+using Line = StartStopLine;
 
 QString text(const char16_t* literal) {
   return QString::fromUtf16(literal);
@@ -43,6 +44,8 @@ class StartStopProcedure::Host : public SearchHost {
         return Line::ReadFile;
       case SearchStage::Matching:
         return file_.query.ignoreCase ? file_.lines.ignoreCaseSearch : file_.lines.exactSearch;
+      case SearchStage::Committing:
+        return Line::CommitFile;
       case SearchStage::AddingRow:
         break;
     }
@@ -54,8 +57,8 @@ class StartStopProcedure::Host : public SearchHost {
   const FileQuery& file_;
 };
 
-void StartStopProcedure::PushButton7_Click() {
-  ErrorTrap trap(FormLocation("PushButton7_Click"), controls_);
+void StartStopProcedure::startStopClicked() {
+  ErrorTrap trap(WindowLocation(designed::StartStop), controls_);
   trap.line(Line::ClearStopRequest, [&] { stopRequested_ = false; });
   if (trap.test(Line::TestRunGoing, [&] { return controls_.startCaption() == text(StopSearchingCaption); })) {
     requestStop(trap);
@@ -160,16 +163,13 @@ StartStopProcedure::FileQuery StartStopProcedure::readQuery(ErrorTrap& trap) {
 void StartStopProcedure::searchFile(ErrorTrap& trap, SearchSession& session, int position,
                                     const QString& path) {
   const FileQuery file = readQuery(trap);
-  // Begun after the yield, so that rows cleared there stay cleared and this file's rows come after.
-  trap.line(Line::ReadFile, [&] { rows_.beginFile(position, path); });
   Host host(*this, trap, file);
+  // Searched after the yield, so that rows cleared there stay cleared and this file's rows come after.
   const FileOutcome outcome = session.search(position, path, file.query, file.complete, host);
   if (outcome.kind == FileOutcome::Kind::Unreadable) {
     // A file read part-way is a file that cannot be read: the session took its rows back.
     trap.line(Line::ReadFile, [&] { std::rethrow_exception(outcome.failure); });
-    return;
   }
-  trap.line(Line::CommitFile, [&] { rows_.commit(); });
 }
 
 }  // namespace ferrowend

@@ -13,8 +13,8 @@ inline constexpr char16_t StopSearchingCaption[] = u"Stop Searching";
 inline constexpr char16_t IdleProgressText[] = u"Progress Bar";
 inline constexpr char16_t DoneMessage[] = u"Done.";
 
-// The statements of PushButton7_Click as its error reports number them.
-enum class PushButton7_ClickLine : int {
+// The statements of the Start/Stop press as its error reports number them.
+enum class StartStopLine : int {
   ClearStopRequest = 100,
   TestRunGoing = 102,
   RequestStop = 104,
@@ -60,17 +60,17 @@ enum class PushButton7_ClickLine : int {
 
 // The lines of the two search blocks: single-term mode and set mode.
 struct SearchBlockLines {
-  PushButton7_ClickLine readCase, ignoreCaseSearch, exactSearch, appendRow;
+  StartStopLine readCase, ignoreCaseSearch, exactSearch, appendRow;
 };
 constexpr SearchBlockLines BlockLines(bool setMode) {
-  using enum PushButton7_ClickLine;
+  using enum StartStopLine;
   return setMode ? SearchBlockLines{SetEntryCase, SetEntryIgnoreCaseSearch, SetEntryExactSearch,
                                     SetEntryAppendRow}
                  : SearchBlockLines{SingleTermCase, SingleTermIgnoreCaseSearch, SingleTermExactSearch,
                                     SingleTermAppendRow};
 }
 
-inline constexpr int UnreadableFileLine = static_cast<int>(PushButton7_ClickLine::ReadFile);
+inline constexpr int UnreadableFileLine = static_cast<int>(StartStopLine::ReadFile);
 
 // The Start/Stop button. A press while a run is going (delivered at the run's yield, or while it waits
 // for a file read on another thread) is a stop request; the run notices it before its next file, after
@@ -84,7 +84,7 @@ class StartStopProcedure {
   StartStopProcedure(SearchControls& controls, RowSink& rows, SearchThreads threads)
       : StartStopProcedure(controls, rows, {}, threads) {}
 
-  void PushButton7_Click();
+  void startStopClicked();
   bool stopRequested() const { return stopRequested_; }
 
  private:

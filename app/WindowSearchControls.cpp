@@ -21,11 +21,11 @@ WindowSearchControls::WindowSearchControls(Window window)
 }
 
 QString WindowSearchControls::startCaption() const {
-  return window_.controls.button(7)->text();
+  return window_.controls.startStop->text();
 }
 
 void WindowSearchControls::setStartCaption(const QString& caption) {
-  window_.controls.button(7)->setText(caption);
+  window_.controls.startStop->setText(caption);
 }
 
 // Setting the bar's value measures its text, which costs more than searching a small file, so the run's
@@ -38,13 +38,13 @@ void WindowSearchControls::setProgressValue(double percent) {
 }
 
 void WindowSearchControls::showHeldProgress() {
-  window_.controls.ProgressBar1->setValue(heldProgress_);
+  window_.controls.progressBar->setValue(heldProgress_);
 }
 
 void WindowSearchControls::setProgressText(const QString& text) {
   // The bar's format treats "%" as a placeholder; a file name may hold one.
   QString format = text;
-  window_.controls.ProgressBar1->setFormat(format.replace(u'%', QStringLiteral("%%")));
+  window_.controls.progressBar->setFormat(format.replace(u'%', QStringLiteral("%%")));
 }
 
 void WindowSearchControls::serveWhileWaiting() {
@@ -63,27 +63,27 @@ void WindowSearchControls::showErrorReport(const ErrorReport& report) {
 }
 
 QString WindowSearchControls::termText() const {
-  return window_.controls.Text1->text();
+  return window_.controls.termBox->text();
 }
 
 int WindowSearchControls::setCount() const {
-  return window_.controls.Combo1->count();
+  return window_.controls.termSetBox->count();
 }
 
 QString WindowSearchControls::setEntry(int index) const {
-  return window_.controls.Combo1->itemText(index);
+  return window_.controls.termSetBox->itemText(index);
 }
 
 bool WindowSearchControls::optionValue(SearchOption option) const {
   switch (option) {
     case SearchOption::MatchCase:
-      return window_.controls.Option1->isChecked();
+      return window_.controls.matchCase->isChecked();
     case SearchOption::IgnoreCase:
-      return window_.controls.Option2->isChecked();
+      return window_.controls.ignoreCase->isChecked();
     case SearchOption::SearchForThis:
-      return window_.controls.Option3->isChecked();
+      return window_.controls.searchForThis->isChecked();
     case SearchOption::SearchForMultiple:
-      return window_.controls.Option4->isChecked();
+      return window_.controls.searchForMultiple->isChecked();
   }
   return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form1Controls.h"
+#include "app/MainWindowControls.h"
 #include "app/SearchControls.h"
 #include "filelist/FileListModel.h"
 #include "results/ResultsTableRows.h"
@@ -16,7 +16,7 @@ namespace ferrowend {
 class WindowSearchControls : public SearchControls {
  public:
   struct Window {
-    Form1Controls& controls;
+    MainWindowControls& controls;
     const FileListModel& fileList;
     // Flushed before a box goes up, so the rows found so far stand behind it.
     ResultsTableRows& resultRows;

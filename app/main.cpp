@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/ProgramArguments.h"
 #include "platform/DesktopSpreadsheet.h"
 #include "platform/GioEditor.h"
@@ -80,14 +80,14 @@ int main(int argc, char** argv) {
   // that nothing opens is reported.
   ferrowend::ReportingLauncher reportingLauncher(launcher, dialogs);
   ferrowend::ReportingEditor reportingEditor(editor, dialogs);
-  ferrowend::Form1 form({settings, dialogs, dialogs, prompts, dialog, fileSystem, folderPicker,
-                         reportingLauncher, random,
-                         ferrowend::ProgramFolder(QCoreApplication::applicationDirPath()),
-                         [&](const QString& title) {
-                           dialogs.setTitle(title);
-                           prompts.setTitle(title);
-                         },
-                         clipboard, spreadsheet, reportingEditor});
+  ferrowend::MainWindow form({settings, dialogs, dialogs, prompts, dialog, fileSystem, folderPicker,
+                              reportingLauncher, random,
+                              ferrowend::ProgramFolder(QCoreApplication::applicationDirPath()),
+                              [&](const QString& title) {
+                                dialogs.setTitle(title);
+                                prompts.setTitle(title);
+                              },
+                              clipboard, spreadsheet, reportingEditor});
   dialogs.setOwner(&form);
   prompts.setOwner(&form);
   dialog.setOwner(&form);

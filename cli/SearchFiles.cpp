@@ -95,15 +95,11 @@ bool SearchFiles(const QStringList& files, const SearchQuery& query, ResultsText
   for (int i = 1; i <= list.fileCount() && !writer.failed(); ++i) {
     const QString& path = files[i - 1];
     Host host(messages, path);
-    host.guard(SearchStage::AddingRow, [&] { writer.beginFile(i, path); });
     messages.progress(GetFileNameFromPath(path), static_cast<double>(i) / list.fileCount() * 100.0);
     const FileOutcome outcome = session.search(i, path, query, true, host);
     // The failure of a file that cannot be read names the file itself; the session took its rows back.
-    if (outcome.kind == FileOutcome::Kind::Unreadable) {
+    if (outcome.kind == FileOutcome::Kind::Unreadable)
       messages.print(u"ferrowend-search: " + DescribeFailure(outcome.failure));
-    } else {
-      host.guard(SearchStage::AddingRow, [&] { writer.commit(); });
-    }
   }
   return !messages.sawProblem;
 }

@@ -1,5 +1,6 @@
 #include "filelist/AddFilesByDialog.h"
 
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "platform/OpenDialog.h"
 
@@ -10,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // After the open dialog's statements and the read of its result (OpenDialogLine).
-enum class PushButton1_ClickLine : int {
+enum class AddFilesLine : int {
   IsSingleFile = 114,
   AddSingleFile = 116,
   AddFiles = 120,
@@ -19,7 +20,7 @@ enum class PushButton1_ClickLine : int {
 }  // namespace
 
 void AddFilesByDialog(const AddFilesServices& services) {
-  ErrorTrap trap(FormLocation("PushButton1_Click"), services.errors);
+  ErrorTrap trap(WindowLocation(designed::AddFiles), services.errors);
   trap.endOnFailureNumber(CommonDialog::BufferTooSmallNumber,
                           [&] { services.messages.showMessage(QString::fromUtf16(TooManyFilesMessage)); });
   const std::optional<QStringList> chosen =
@@ -27,11 +28,11 @@ void AddFilesByDialog(const AddFilesServices& services) {
                         u"HTML Files (*.htm*)|*.htm*"_s);
   if (!chosen) return;
   const QStringList& paths = *chosen;
-  if (trap.test(PushButton1_ClickLine::IsSingleFile, [&] { return paths.size() == 1; })) {
-    trap.line(PushButton1_ClickLine::AddSingleFile, [&] { services.list.append(paths.value(0)); });
+  if (trap.test(AddFilesLine::IsSingleFile, [&] { return paths.size() == 1; })) {
+    trap.line(AddFilesLine::AddSingleFile, [&] { services.list.append(paths.value(0)); });
     return;
   }
-  trap.line(PushButton1_ClickLine::AddFiles, [&] { services.list.append(paths); });
+  trap.line(AddFilesLine::AddFiles, [&] { services.list.append(paths); });
 }
 
 }  // namespace ferrowend

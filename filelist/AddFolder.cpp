@@ -1,5 +1,6 @@
 #include "filelist/AddFolder.h"
 
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Failure.h"
 
@@ -163,7 +164,7 @@ QStringList ListFilesInFolder(FileSystem& fileSystem, const QString& folder, con
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, const FolderServices& services) {
   using Line = GetSubDirectories2016Line;
-  ErrorTrap trap(AddFolderLocation("GetSubDirectories2016"), services.errors);
+  ErrorTrap trap(FolderLocation(designed::FolderListing), services.errors);
   FileSystem& fileSystem = services.fileSystem;
   // Level by level instead of one call per level: the same breadth-first collection, but each deeper
   // folder is checked once rather than once per level above it.

@@ -1,5 +1,6 @@
 #include "filelist/FolderScan.h"
 
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "platform/NormalizePath.h"
 #include "platform/SettingsKeys.h"
@@ -12,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr int HiddenArchiveFile = attributes::Archive | attributes::Hidden;
 
-enum class PushButton6_ClickLine : int {
+enum class AddFolderLine : int {
   ReadLastFolder = 100,
   PickFolder = 102,
   IsCancelled = 104,
@@ -62,25 +63,24 @@ void AddDroppedFolder(const QString& folder, const FolderServices& services, Fil
 }
 
 void AddAllHtmlFilesInFolder(const FolderScanServices& services) {
-  ErrorTrap trap(FormLocation("PushButton6_Click"), services.errors);
+  ErrorTrap trap(WindowLocation(designed::AddFolder), services.errors);
   const FolderServices folderServices = services.folderServices();
   QString start;
-  trap.line(PushButton6_ClickLine::ReadLastFolder,
+  trap.line(AddFolderLine::ReadLastFolder,
             [&] { start = services.settings.read(QString::fromUtf16(keys::LastFolder), QString()); });
   QString chosen;
-  trap.line(PushButton6_ClickLine::PickFolder,
+  trap.line(AddFolderLine::PickFolder,
             [&] { chosen = services.picker.BrowseForFolder(u"Please select folder:"_s, start); });
   if (chosen.isEmpty()) return;  // IsCancelled: nothing is stored or added
-  trap.line(PushButton6_ClickLine::StoreLastFolder,
+  trap.line(AddFolderLine::StoreLastFolder,
             [&] { services.settings.write(QString::fromUtf16(keys::LastFolder), chosen); });
-  trap.line(PushButton6_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
+  trap.line(AddFolderLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   QStringList folders;
-  trap.line(PushButton6_ClickLine::CollectFolders,
-            [&] { folders = FolderCollection(chosen, folderServices); });
-  trap.line(PushButton6_ClickLine::AddHtmlFiles, [&] {
+  trap.line(AddFolderLine::CollectFolders, [&] { folders = FolderCollection(chosen, folderServices); });
+  trap.line(AddFolderLine::AddHtmlFiles, [&] {
     AddFilesOfFolders(folders, QString::fromUtf16(HtmlPattern), folderServices, services.fileList);
   });
-  trap.line(PushButton6_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
+  trap.line(AddFolderLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
 }
 
 }  // namespace ferrowend

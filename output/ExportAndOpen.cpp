@@ -2,6 +2,7 @@
 #include "output/OutputButtons.h"
 #include "output/SheetLayout.h"
 #include "output/WorkerWorkbook.h"
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Failure.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 enum class SaveResultsAsExcelFileIsExcelInstalledLine : int { ShowNoExcel = 102 };
 
-enum class PushButton13_ClickLine : int {
+enum class ExportToSpreadsheetLine : int {
   IsTableEmpty = 100,
   IsExcelMissing = 102,
   ShowNoExcel = 104,
@@ -25,9 +26,9 @@ enum class PushButton13_ClickLine : int {
   ShowDefault = 118,
 };
 
-enum class PushButton3_ClickLine : int { IsTableEmpty = 100, OpenSelectedFile = 102 };
+enum class OpenSelectedFileLine : int { IsTableEmpty = 100, OpenSelectedFile = 102 };
 
-enum class PushButton11_ClickLine : int {
+enum class OpenAllFilesLine : int {
   IsTableEmpty = 100,
   ShowNothingToOpen = 102,
   ShowBusy = 104,
@@ -41,7 +42,7 @@ enum class PushButton11_ClickLine : int {
 }  // namespace
 
 bool SaveResultsAsExcelFileIsExcelInstalled(const OutputServices& services) {
-  ErrorTrap trap(FormLocation("SaveResultsAsExcelFileIsExcelInstalled"), services.errors);
+  ErrorTrap trap(WindowLocation(designed::SpreadsheetCheck), services.errors);
   bool installed = false;
   try {
     installed = services.spreadsheet.isInstalled();
@@ -55,43 +56,44 @@ bool SaveResultsAsExcelFileIsExcelInstalled(const OutputServices& services) {
 }
 
 void SaveResultsAsExcelFile(const OutputServices& services) {
-  ErrorTrap trap(FormLocation("PushButton13_Click"), services.errors);
-  if (trap.test(PushButton13_ClickLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; })) return;
-  if (trap.test(PushButton13_ClickLine::IsExcelMissing,
+  ErrorTrap trap(WindowLocation(designed::ExportToSpreadsheet), services.errors);
+  if (trap.test(ExportToSpreadsheetLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; }))
+    return;
+  if (trap.test(ExportToSpreadsheetLine::IsExcelMissing,
                 [&] { return !SaveResultsAsExcelFileIsExcelInstalled(services); })) {
-    trap.line(PushButton13_ClickLine::ShowNoExcel,
+    trap.line(ExportToSpreadsheetLine::ShowNoExcel,
               [&] { services.messages.showMessage(QString::fromUtf16(NoExcelMessage)); });
     return;
   }
-  trap.line(PushButton13_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
+  trap.line(ExportToSpreadsheetLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   std::unique_ptr<Workbook> workbook;
   // Written on a worker: the window thread reads the table and stays served while the file is zipped.
-  trap.line(PushButton13_ClickLine::MakeWorkbook, [&] {
+  trap.line(ExportToSpreadsheetLine::MakeWorkbook, [&] {
     workbook = std::make_unique<WorkerWorkbook>(services.spreadsheet.newWorkbook(), services.serve);
   });
   // A workbook that could not be made was reported once; the steps that fill and show it are skipped.
   if (workbook) {
     const qsizetype limit = services.sheetRowLimit > 0 ? services.sheetRowLimit : SheetRowLimit;
     std::vector<SheetPlan> plan;
-    trap.line(PushButton13_ClickLine::PlanSheets,
+    trap.line(ExportToSpreadsheetLine::PlanSheets,
               [&] { plan = PlanSheets(services.table, limit, services.serve); });
-    trap.line(PushButton13_ClickLine::FillSheets,
+    trap.line(ExportToSpreadsheetLine::FillSheets,
               [&] { FillSheets(services.table, plan, *workbook, services.serve); });
     bool saved = false;
-    trap.line(PushButton13_ClickLine::CloseWorkbook, [&] {
+    trap.line(ExportToSpreadsheetLine::CloseWorkbook, [&] {
       workbook->close();
       saved = true;
     });
     if (saved)
-      trap.line(PushButton13_ClickLine::OpenWorkbook, [&] { services.spreadsheet.open(workbook->path()); });
+      trap.line(ExportToSpreadsheetLine::OpenWorkbook, [&] { services.spreadsheet.open(workbook->path()); });
   }
-  trap.line(PushButton13_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
+  trap.line(ExportToSpreadsheetLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
 }
 
 void OpenSelectedFile(const OutputServices& services) {
-  ErrorTrap trap(FormLocation("PushButton3_Click"), services.errors);
-  if (trap.test(PushButton3_ClickLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; })) return;
-  trap.line(PushButton3_ClickLine::OpenSelectedFile, [&] {
+  ErrorTrap trap(WindowLocation(designed::OpenSelectedFile), services.errors);
+  if (trap.test(OpenSelectedFileLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; })) return;
+  trap.line(OpenSelectedFileLine::OpenSelectedFile, [&] {
     const std::optional<qsizetype> selected = services.selectedRow();
     if (!selected) throw Failure(QStringLiteral("Object variable or With block variable not set"), 91);
     services.editor.open(services.table.cell(*selected, 0));
@@ -99,25 +101,25 @@ void OpenSelectedFile(const OutputServices& services) {
 }
 
 void OpenAllFiles(const OutputServices& services) {
-  ErrorTrap trap(FormLocation("PushButton11_Click"), services.errors);
-  if (trap.test(PushButton11_ClickLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; })) {
-    trap.line(PushButton11_ClickLine::ShowNothingToOpen,
+  ErrorTrap trap(WindowLocation(designed::OpenAllFiles), services.errors);
+  if (trap.test(OpenAllFilesLine::IsTableEmpty, [&] { return services.table.rowCount() == 0; })) {
+    trap.line(OpenAllFilesLine::ShowNothingToOpen,
               [&] { services.messages.showMessage(QString::fromUtf16(NothingToOpenMessage)); });
     return;
   }
-  trap.line(PushButton11_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
+  trap.line(OpenAllFilesLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   // One launch per file, or one for all the files an application takes as a list.
   QList<QStringList> launches;
-  trap.line(PushButton11_ClickLine::ListFiles,
+  trap.line(OpenAllFilesLine::ListFiles,
             [&] { launches = services.editor.launches(DistinctFiles(services.table)); });
   for (const QStringList& launch : launches) {
-    trap.line(PushButton11_ClickLine::Serve, [&] { services.serve(); });
+    trap.line(OpenAllFilesLine::Serve, [&] { services.serve(); });
     // A search started during the yield may have emptied the table.
-    if (trap.test(PushButton11_ClickLine::HasResults, [&] { return services.table.rowCount() > 0; })) {
-      trap.line(PushButton11_ClickLine::OpenFile, [&] { services.editor.openTogether(launch); });
+    if (trap.test(OpenAllFilesLine::HasResults, [&] { return services.table.rowCount() > 0; })) {
+      trap.line(OpenAllFilesLine::OpenFile, [&] { services.editor.openTogether(launch); });
     }
   }
-  trap.line(PushButton11_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
+  trap.line(OpenAllFilesLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
 }
 
 }  // namespace ferrowend

@@ -1,5 +1,7 @@
 #include "platform/ErrorReport.h"
 
+#include "platform/DesignedNames.h"
+
 namespace ferrowend {
 
 QString ErrorReport::text() const {
@@ -7,12 +9,20 @@ QString ErrorReport::text() const {
          u"\r\rPlease email screenshot of this message to " + QStringView(SupportAddress);
 }
 
-QString FormLocation(const char* procedure) {
-  return u"in FerrowendApp2021/08/31.Form1." + QString::fromLatin1(procedure) + u' ';
+namespace {
+
+QString location(const char16_t* module, const char* procedure) {
+  return u"in " + QString::fromUtf16(module) + u'.' + QString::fromLatin1(procedure) + u' ';
 }
 
-QString AddFolderLocation(const char* procedure) {
-  return u"in TavrelTitle2021/08/31.AddFolder." + QString::fromLatin1(procedure) + u' ';
+}  // namespace
+
+QString WindowLocation(const DesignedName& procedure) {
+  return location(designed::WindowModule, procedure.procedure);
+}
+
+QString FolderLocation(const DesignedName& procedure) {
+  return location(designed::FolderModule, procedure.procedure);
 }
 
 }  // namespace ferrowend

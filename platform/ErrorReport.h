@@ -18,9 +18,11 @@ struct ErrorReport {
   bool operator==(const ErrorReport&) const = default;
 };
 
+struct DesignedName;
+
 // Location texts of the trapped procedures: handlers of the main window, and the folder enumeration.
-QString FormLocation(const char* procedure);
-QString AddFolderLocation(const char* procedure);
+QString WindowLocation(const DesignedName& procedure);
+QString FolderLocation(const DesignedName& procedure);
 
 class ErrorReporter {
  public:

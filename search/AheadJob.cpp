@@ -1,12 +1,10 @@
 #include "search/AheadJob.h"
 
 #include "platform/FileReader.h"
-#include "search/QueryText.h"
-#include "search/Searcher.h"
+#include "search/FileSearch.h"
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 namespace ferrowend {
 namespace {
@@ -63,6 +61,35 @@ class WatchedSource : public ByteSource {
   std::size_t& counted_;
 };
 
+// A worker's rows, kept for the run; given up when the job is cancelled, or holds more than its share of
+// memory while the run does not wait for it yet.
+class KeptRows : public FoundRows {
+ public:
+  KeptRows(AheadResult& result, const AheadLimits& limits, const std::size_t& readBytes)
+      : result_(result), limits_(limits), readBytes_(readBytes) {}
+
+  // A streamed file holds a buffer whatever its size; a file kept for a set holds all its bytes.
+  void opened(bool kept) override { heldText_ = kept ? readBytes_ : 0; }
+  void searchChunk(SearchStep step) override {
+    if (limits_.cancelled()) throw GiveUp{};
+    step();
+    if (heldText_ + result_.rows.heldBytes() > limits_.memory && !limits_.needed()) throw GiveUp{};
+    limits_.madeRows(result_.rows, false);
+  }
+  void add(const ChunkView& chunk, const SnippetRef& snippet) override { result_.rows.add(chunk, snippet); }
+  void restart() override {
+    // Only the first term may restart: every row held is its own.
+    result_.rows.clear();
+    limits_.madeRows(result_.rows, true);
+  }
+
+ private:
+  AheadResult& result_;
+  const AheadLimits& limits_;
+  const std::size_t& readBytes_;
+  std::size_t heldText_ = 0;
+};
+
 }  // namespace
 
 AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQuery& query,
@@ -71,7 +98,7 @@ AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQ
   AheadResult result;
   result.rows = AheadRows(renderer, filePosition, path);
   std::size_t readBytes = 0;
-  const FileText::Opener opened = [&] {
+  const FileText::Opener openFile = [&] {
     std::unique_ptr<ByteSource> source;
     {
       const Blocking call(limits);
@@ -79,48 +106,11 @@ AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQ
     }
     return std::make_unique<WatchedSource>(std::move(source), limits, readBytes);
   };
+  KeptRows found(result, limits, readBytes);
   try {
-    std::optional<QueryText> text;
-    try {
-      ReadNamingFile(path, [&] { text.emplace(opened, query.setMode); });
-    } catch (const Failure&) {
-      result.openFailure = std::current_exception();
-      return result;
-    }
-    // A streamed file holds a buffer whatever its size; a file kept for a set holds all its bytes.
-    const std::size_t heldText = text->kept() ? readBytes : 0;
-    for (qsizetype k = 0; k < query.terms.size(); ++k) {
-      const QString& term = query.terms[k];
-      const auto slot = static_cast<std::size_t>(k);
-      const Searcher& searcher = searchers.searcher(slot, term, query.ignoreCase);
-      FileText::Restart restart;
-      if (text->mayRestart(slot)) {
-        // Served as UTF-8 until it proved not to be: every row held is this term's.
-        restart = [&] {
-          result.rows.clear();
-          limits.madeRows(result.rows, true);
-        };
-      }
-      try {
-        ReadNamingFile(path, [&] {
-          text->forTerm(slot).forEachChunk(
-              [&](const ChunkView& chunk) {
-                if (limits.cancelled()) throw GiveUp{};
-                searcher.forEachMatch(chunk, [&](qsizetype position) {
-                  result.rows.add(chunk, LocateSnippet(chunk.size(), position, term.size()));
-                });
-                if (heldText + result.rows.heldBytes() > limits.memory && !limits.needed()) throw GiveUp{};
-                limits.madeRows(result.rows, false);
-              },
-              restart,
-              {[&](std::string_view bytes) { return searcher.mayOccurIn(bytes); }, searcher.mostBytes()});
-        });
-      } catch (const Failure&) {
-        result.readFailure = std::current_exception();
-      }
-      result.slotEnds.push_back(result.rows.size());
-      if (result.readFailure) break;
-    }
+    const FileSearchEnd end = SearchFile(path, query, openFile, searchers, found);
+    result.openFailure = end.openFailure;
+    result.readFailure = end.readFailure;
   } catch (const GiveUp&) {
     // Stopped, dropped or over its memory: searched again when the run waits for it.
     result = AheadResult();
@@ -129,7 +119,6 @@ AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQ
     // A fault of the search itself, not of the reading: the file fails at its turn with it, as if its
     // reading had failed there, so that it is reported instead of searched again and again.
     result.readFailure = std::current_exception();
-    result.slotEnds.push_back(result.rows.size());
   }
   return result;
 }

@@ -16,15 +16,13 @@
 
 namespace ferrowend {
 
-// One file searched ahead, term by term as the run would search it (slot 0 the single term, slot k the
-// set's entry k), or given up, to be searched again once the run waits for it.
+// One file searched ahead, term by term as the run would search it, or given up, to be searched again
+// once the run waits for it.
 struct AheadResult {
   bool gaveUp = false;  // stopped, dropped, or over its share of memory
   AheadRows rows;
-  // The rows of slot k end at slotEnds[k]; a slot ended by a failure of the reading is the last one.
-  std::vector<std::size_t> slotEnds;
-  std::exception_ptr openFailure;  // the file could not be opened (or read whole): no slot was searched
-  std::exception_ptr readFailure;  // ended the last slot part-way
+  std::exception_ptr openFailure;  // the file could not be opened (or read whole): no term was looked for
+  std::exception_ptr readFailure;  // ended the reading part-way: the rows before it stand
   // The worker that made it, which frees it when it is small (SearchAhead::giveBack); -1 when made
   // elsewhere.
   int worker = -1;
@@ -44,11 +42,10 @@ struct AheadLimits {
   std::function<void(AheadRows&, bool restarted)> madeRows = [](AheadRows&, bool) {};
 };
 
-// Reads and searches one file, off the run's thread, the way the run does (QueryText). Failures of the
-// reading carry the file's name as the run reports them. Given the sink's renderer, the rows are kept as its
-// bytes.
+// Reads and searches one file off the run's thread, as the run's own thread does (SearchFile); the rows
+// are kept as the bytes the sink's renderer makes of them.
 AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQuery& query,
                             const FileOpener& open, SearcherCache& searchers, const AheadLimits& limits,
-                            const std::shared_ptr<const RowRenderer>& renderer = nullptr);
+                            const std::shared_ptr<const RowRenderer>& renderer);
 
 }  // namespace ferrowend

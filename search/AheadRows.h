@@ -13,11 +13,9 @@
 
 namespace ferrowend {
 
-// The rows of a file searched ahead, kept until the run takes them: for each row only the characters of
-// its snippet (bytes of single-byte text, UTF-16 otherwise) and the snippet's place within them. The
-// characters go into blocks of fixed size, so that a file with a million rows never copies them again.
-// Given the sink's renderer, the rows are instead kept as the sink's own bytes, so that the run's thread
-// only hands them over.
+// The rows of a file searched ahead, kept until the run takes them as the bytes the sink's own renderer
+// makes of them, so that the run's thread only hands them over. The bytes go into blocks that are never
+// copied again, so a file with a million rows costs no more than its rows.
 class AheadRows {
  public:
   AheadRows() = default;
@@ -37,12 +35,11 @@ class AheadRows {
 
   void add(const ChunkView& chunk, const SnippetRef& snippet);
   // Rows numbered from the first one added, including those taken.
-  std::size_t size() const { return renderer_ ? renderedRows_ : rows_.size(); }
+  std::size_t size() const { return renderedRows_; }
   // Moves the rendered blocks that no row will join any more to `out`; their rows are no longer here.
   void takeFull(std::vector<Found>& out);
   // Forgets every row; rows still go in as before.
   void clear();
-  bool rendered() const { return renderer_ != nullptr; }
   // Hands rendered rows [from, to) over in pieces, one a block: take(bytes, rows). Rows taken are not
   // asked for.
   template <class Take>
@@ -59,38 +56,7 @@ class AheadRows {
   // The memory the rows hold.
   std::size_t heldBytes() const;
 
-  // Hands rows [from, to) over as a sink takes them: each snippet as a chunk of its own characters.
-  template <class Take>
-  void replay(std::size_t from, std::size_t to, Take&& take) const {
-    for (std::size_t i = from; i < to; ++i) {
-      const Row& row = rows_[i];
-      const SnippetRef snippet{0, row.length, row.leadingDots, row.matchStart, row.matchLength};
-      if (row.wide) {
-        take(ChunkView::fromUtf16(QStringView(unitBlocks_[row.block].data() + row.offset, row.length)),
-             snippet);
-      } else {
-        take(ChunkView::fromSingleByte(
-                 std::string_view(byteBlocks_[row.block].data() + row.offset, row.length)),
-             snippet);
-      }
-    }
-  }
-
  private:
-  struct Row {
-    std::uint32_t block;
-    std::uint16_t offset;
-    std::uint16_t length;
-    std::uint8_t matchStart;
-    std::uint8_t matchLength;
-    bool wide;
-    bool leadingDots;
-  };
-  static constexpr std::size_t BlockSize = 32768;  // characters of one block, bytes or UTF-16 units
-
-  template <class Text>
-  static Text& blockFor(std::vector<Text>& blocks, std::size_t length);
-
   // Rendered rows, whole in one block each; a block is handed over as it is.
   struct Block {
     std::unique_ptr<char[]> bytes;
@@ -101,7 +67,6 @@ class AheadRows {
   static constexpr std::size_t FirstRenderedBlockSize = std::size_t{4} << 10;
   static constexpr std::size_t RenderedBlockSize = std::size_t{64} << 10;
 
-  void addRendered(const ChunkView& chunk, const SnippetRef& snippet);
   std::size_t blockOf(std::size_t row) const;
 
   std::shared_ptr<const RowRenderer> renderer_;
@@ -111,12 +76,6 @@ class AheadRows {
   std::string fileCell_;
   std::vector<Block> rendered_;
   std::size_t renderedRows_ = 0;
-
-  // A vector, not a deque: a deque allocates even empty and on every move, and a result is made and
-  // moved for each file searched ahead.
-  std::vector<Row> rows_;
-  std::vector<std::string> byteBlocks_;
-  std::vector<std::u16string> unitBlocks_;
 };
 
 }  // namespace ferrowend

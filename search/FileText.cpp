@@ -111,14 +111,25 @@ EncodingSign signOf(std::string_view bytes) {
 
 }  // namespace
 
+// The bytes of a streamed file read into the buffer and not yet served: [begin, end) of `data`.
+struct FileText::Pending {
+  char* data;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool more = true;   // the file goes on past `end`
+  bool sent = false;  // chunks of the file went out before `begin`
+
+  std::string_view bytes() const { return {data + begin, end - begin}; }
+};
+
 // The check of the buffer's bytes not yet served, with the units of each 64 of them from `grid` on, so
 // that the chunks are cut and their positions found without counting the bytes again.
 struct FileText::Utf8Check {
-  // Checks the bytes [begin, end) of the buffer afresh; false when they cannot be valid UTF-8.
-  bool start(const char* data, std::size_t begin, std::size_t end) {
+  // Checks the bytes at hand afresh; false when they cannot be valid UTF-8.
+  bool start(const Pending& pending) {
     validator = Utf8Validator();
-    grid = begin;
-    return validator.feed(std::string_view(data + begin, end - begin), blockUnits);
+    grid = pending.begin;
+    return validator.feed(pending.bytes(), blockUnits);
   }
 
   Utf8Validator validator;
@@ -207,103 +218,123 @@ void FileText::forEachChunk(const ChunkVisitor& visit, const Restart& restart, c
   }
 }
 
-// While the text is ASCII both readings of a file agree, so its chunks go out as they are read. From the
-// first chunk holding a non-ASCII byte on, the rest decides: valid UTF-8 makes the file UTF-8, anything
-// else single-byte, or the legacy encoding the file declares. The chunks served before hold exactly
-// 65,536 ASCII characters each, so the rest's chunk borders are the file's.
+// Reads the file's next block into the buffer at `at`: the bytes at hand then end after it.
+void FileText::readAt(Pending& pending, std::size_t at) {
+  const std::size_t got = file_->read(pending.data + at, StreamBlock);
+  pending.end = at + got;
+  pending.more = got == StreamBlock;
+}
+
 void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, const MayHold& mayHold) {
   ReadBuffer buffer;
-  char* const data = buffer.data();
-  std::size_t filled = file_->read(data, StreamBlock);
-  bool more = filled == StreamBlock;
-  const EncodingSign sign = signOf(std::string_view(data, filled));
+  Pending pending{buffer.data()};
+  readAt(pending, 0);
+  const EncodingSign sign = signOf(pending.bytes());
   legacy_ = sign.kind == EncodingSign::Kind::Legacy ? LegacyDecoder::open(sign.legacy) : nullptr;
   // The bytes of a term are not those of its text in UTF-16 or in a legacy encoding.
-  if (mayHold.test && !isUtf16(sign.kind) && !legacy_ && !mayHoldAny(mayHold, data, filled, more)) return;
-  Utf8Check check;
-  if (sign.kind == EncodingSign::Kind::Utf8) {
-    check.start(data, sign.bodyOffset, filled);
-    streamUtf8(visit, restart, Utf8Reading::Settled, data, check, sign.bodyOffset, filled, more, false);
-    return;
-  }
-  if (isUtf16(sign.kind)) {
-    ChunkDecoder decoder(signedDecoder(sign.kind), visit);
-    decodeRest(decoder, data, std::string_view(data, filled).substr(sign.bodyOffset), more);
-    return;
-  }
-
-  bool sent = false;
-  std::size_t blockStart = 0;
-  std::size_t at = 0;
-  while (true) {
-    const std::string_view block(data, filled);
-    for (; at < block.size(); at += ChunkBytes) {
-      const std::string_view chunk = block.substr(at, ChunkBytes);
-      if (neutralPrefixLength(chunk) < chunk.size()) break;
-      visit(ChunkView::fromSingleByte(chunk));
-      sent = true;
+  if (mayHold.test && !isUtf16(sign.kind) && !legacy_ && !mayHoldAny(mayHold, pending)) return;
+  if (sign.kind == EncodingSign::Kind::Utf8 || isUtf16(sign.kind)) {
+    pending.begin = sign.bodyOffset;
+    if (isUtf16(sign.kind)) {
+      ChunkDecoder decoder(signedDecoder(sign.kind), visit);
+      decodeRest(decoder, pending);
+      return;
     }
-    if (at < block.size() || !more) break;
-    blockStart += filled;
-    at = 0;
-    filled = file_->read(data, StreamBlock);
-    more = filled == StreamBlock;
-  }
-  if (at >= filled) {
-    if (!sent) visit(ChunkView::fromSingleByte({}));
+    Utf8Check check;
+    check.start(pending);
+    streamUtf8(visit, restart, Utf8Reading::Settled, pending, check);
     return;
   }
+  const std::size_t restStart = serveNeutralChunks(visit, pending);
+  if (pending.begin == pending.end) {
+    if (!pending.sent) visit(ChunkView::fromSingleByte({}));
+    return;
+  }
+  serveRest(visit, restart, pending, restStart);
+}
 
-  const std::size_t restStart = blockStart + at;
-  Utf8Validator& validator = check.validator;
-  if (!check.start(data, at, filled)) {
-    streamOtherwise(visit, data, at, filled, more, sent);
+// While the text is ASCII every reading of the file agrees, so its chunks go out as they are read. Stops
+// at the first chunk that holds another byte, or at the file's end, and returns where that chunk begins
+// in the file. The chunks served hold exactly 65,536 ASCII characters each, so the rest's chunk borders
+// are the file's.
+std::size_t FileText::serveNeutralChunks(const ChunkVisitor& visit, Pending& pending) {
+  std::size_t blockStart = 0;
+  while (true) {
+    for (; pending.begin < pending.end; pending.begin += std::min(ChunkBytes, pending.end - pending.begin)) {
+      const std::string_view chunk = pending.bytes().substr(0, ChunkBytes);
+      if (neutralPrefixLength(chunk) < chunk.size()) return blockStart + pending.begin;
+      visit(ChunkView::fromSingleByte(chunk));
+      pending.sent = true;
+    }
+    if (!pending.more) return blockStart + pending.begin;
+    blockStart += pending.end;
+    pending.begin = 0;
+    readAt(pending, 0);
+  }
+}
+
+// The rest decides the encoding: valid UTF-8 makes the file UTF-8, anything else single-byte, or the
+// legacy encoding the file declares.
+void FileText::serveRest(const ChunkVisitor& visit, const Restart& restart, Pending& pending,
+                         std::size_t restStart) {
+  Utf8Check check;
+  if (!check.start(pending)) {
+    streamOtherwise(visit, pending);
     return;
   }
   // Text that a legacy encoding does not read as ASCII may begin with ASCII (escape sequences), and it
   // is UTF-8 only when some sequence goes beyond ASCII.
-  bool beyondAscii = AsciiPrefixLength(std::string_view(data + at, filled - at)) < filled - at;
-  if (!more) {
+  const bool beyondAscii = AsciiPrefixLength(pending.bytes()) < pending.bytes().size();
+  if (!pending.more) {
     // The rest is all at hand and checked.
-    if (validator.finish() && beyondAscii) {
-      streamUtf8(visit, restart, Utf8Reading::Checked, data, check, at, filled, more, sent);
+    if (check.validator.finish() && beyondAscii) {
+      streamUtf8(visit, restart, Utf8Reading::Checked, pending, check);
     } else {
-      streamOtherwise(visit, data, at, filled, more, sent);
+      streamOtherwise(visit, pending);
     }
     return;
   }
   if (restart && reopen_ && beyondAscii) {
-    streamUtf8(visit, restart, Utf8Reading::Speculative, data, check, at, filled, more, sent);
-    return;
+    streamUtf8(visit, restart, Utf8Reading::Speculative, pending, check);
+  } else if (reopen_) {
+    checkThenServe(visit, restart, pending, check, restStart, beyondAscii);
+  } else {
+    serveReadWhole(visit, pending);
   }
-  if (!reopen_) {
-    whole_ = std::string(data + at, filled - at) + file_->readAll();
-    if (IsNonAsciiUtf8(whole_)) {
-      forEachUtf8Chunk(whole_, sent, visit);
-    } else if (legacy_) {
-      forEachDecodedChunk(whole_, std::move(legacy_), sent, visit);
-    } else {
-      forEachSingleByteChunk(whole_, sent, visit);
-    }
-    return;
+}
+
+// A file that cannot be opened again is read to its end before its encoding is known.
+void FileText::serveReadWhole(const ChunkVisitor& visit, const Pending& pending) {
+  whole_ = std::string(pending.bytes()) + file_->readAll();
+  if (IsNonAsciiUtf8(whole_)) {
+    forEachUtf8Chunk(whole_, pending.sent, visit);
+  } else if (legacy_) {
+    forEachDecodedChunk(whole_, std::move(legacy_), pending.sent, visit);
+  } else {
+    forEachSingleByteChunk(whole_, pending.sent, visit);
   }
-  // Checked to its end first, then read again (from the page cache) to be served.
+}
+
+// Checked to its end first, then read again (from the page cache) from `restStart` on to be served.
+void FileText::checkThenServe(const ChunkVisitor& visit, const Restart& restart, Pending& pending,
+                              Utf8Check& check, std::size_t restStart, bool beyondAscii) {
+  Utf8Validator& validator = check.validator;
   do {
-    filled = file_->read(data, StreamBlock);
-    more = filled == StreamBlock;
-    if (!beyondAscii) beyondAscii = AsciiPrefixLength(std::string_view(data, filled)) < filled;
-  } while (validator.feed(std::string_view(data, filled)) && more);
+    readAt(pending, 0);
+    const std::string_view block(pending.data, pending.end);
+    if (!beyondAscii) beyondAscii = AsciiPrefixLength(block) < block.size();
+  } while (validator.feed(std::string_view(pending.data, pending.end)) && pending.more);
   file_ = reopen_();
   file_->skip(restStart);
-  filled = file_->read(data, StreamBlock);
-  more = filled == StreamBlock;
+  pending.begin = 0;
+  readAt(pending, 0);
   if (validator.finish() && beyondAscii) {
     // The second reading serves what it finds under the encoding the first one settled: a file changed
     // in between gives U+FFFD for its broken UTF-8, as reading it whole would.
-    check.start(data, 0, filled);
-    streamUtf8(visit, restart, Utf8Reading::Checked, data, check, 0, filled, more, sent);
+    check.start(pending);
+    streamUtf8(visit, restart, Utf8Reading::Checked, pending, check);
   } else {
-    streamOtherwise(visit, data, 0, filled, more, sent);
+    streamOtherwise(visit, pending);
   }
 }
 
@@ -312,125 +343,117 @@ std::size_t FileText::neutralPrefixLength(std::string_view bytes) const {
   return legacy_ ? legacy_->neutralPrefixLength(bytes) : AsciiPrefixLength(bytes);
 }
 
-// Whether the file's bytes may hold a match, its first block read into the buffer. A file that cannot be
-// opened again counts as one that may. The blocks after the first are looked at each with the last bytes
-// of the one before, so that a match across their border is seen; when one may hold a match, the file is
-// read again from its start and its first block is in the buffer again.
-bool FileText::mayHoldAny(const MayHold& mayHold, char* data, std::size_t& filled, bool& more) {
-  if (mayHold.test(std::string_view(data, filled))) return true;
-  if (!more) return false;
+// Whether the file's bytes may hold a match, its first block at hand. A file that cannot be opened again
+// counts as one that may. The blocks after the first are looked at each with the last bytes of the one
+// before, so that a match across their border is seen; when one may hold a match, the file is read again
+// from its start and its first block is at hand again.
+bool FileText::mayHoldAny(const MayHold& mayHold, Pending& pending) {
+  if (mayHold.test(pending.bytes())) return true;
+  if (!pending.more) return false;
   if (!reopen_) return true;
   // No match spans more than a chunk, which the buffer's room past a block holds.
   const std::size_t kept =
-      std::min({mayHold.reach > 0 ? mayHold.reach - 1 : 0, Utf8Chunker::MaxChunkBytes, filled});
-  while (more) {
-    std::memmove(data, data + filled - kept, kept);
-    const std::size_t got = file_->read(data + kept, StreamBlock);
-    more = got == StreamBlock;
-    filled = kept + got;
-    if (mayHold.test(std::string_view(data, filled))) {
+      std::min({mayHold.reach > 0 ? mayHold.reach - 1 : 0, Utf8Chunker::MaxChunkBytes, pending.end});
+  while (pending.more) {
+    std::memmove(pending.data, pending.data + pending.end - kept, kept);
+    readAt(pending, kept);
+    if (mayHold.test(pending.bytes())) {
       file_ = reopen_();
-      filled = file_->read(data, StreamBlock);
-      more = filled == StreamBlock;
+      readAt(pending, 0);
       return true;
     }
   }
   return false;
 }
 
-// Serves UTF-8 from the bytes [begin, end) of the buffer on, which `check` has started on; each block is
-// checked before its chunks go out.
-void FileText::streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, char* data,
-                          Utf8Check& check, std::size_t begin, std::size_t end, bool more, bool sentBefore) {
-  Utf8Chunker chunker(visit, *map_, sentBefore);
+// Serves UTF-8 from the bytes at hand on, which `check` has started on; each block is checked before its
+// chunks go out.
+void FileText::streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading,
+                          Pending& pending, Utf8Check& check) {
+  Utf8Chunker chunker(visit, *map_, pending.sent);
   Utf8Validator& validator = check.validator;
   // The chunks are cut by the check's counts. The bytes not yet served move down by whole blocks,
   // keeping their counts, as long as every block read so far is whole; otherwise their units are
   // counted again.
   std::uint32_t* const blockUnits = check.blockUnits;
   std::size_t& grid = check.grid;
-  while (validator.valid() && (more || validator.heldSize() == 0)) {
-    const std::string_view pending(data + begin, end - begin);
+  while (validator.valid() && (pending.more || validator.heldSize() == 0)) {
+    const std::string_view bytes = pending.bytes();
     const Utf8BlockUnits blocks{
-        blockUnits, static_cast<std::ptrdiff_t>(grid) - static_cast<std::ptrdiff_t>(begin), pending.size()};
-    begin += chunker.serve(pending, pending.size() - validator.heldSize(), !more, blocks);
-    if (!more) return;
-    const bool wholeBlocks = (end - grid) % 64 == 0;
-    const std::size_t kept = wholeBlocks ? (begin - grid) / 64 : 0;
-    const std::size_t from = wholeBlocks ? grid + 64 * kept : begin;
+        blockUnits, static_cast<std::ptrdiff_t>(grid) - static_cast<std::ptrdiff_t>(pending.begin),
+        bytes.size()};
+    pending.begin += chunker.serve(bytes, bytes.size() - validator.heldSize(), !pending.more, blocks);
+    if (!pending.more) return;
+    const bool wholeBlocks = (pending.end - grid) % 64 == 0;
+    const std::size_t kept = wholeBlocks ? (pending.begin - grid) / 64 : 0;
+    const std::size_t from = wholeBlocks ? grid + 64 * kept : pending.begin;
     if (wholeBlocks)
-      std::memmove(blockUnits, blockUnits + kept, ((end - grid) / 64 - kept) * sizeof(std::uint32_t));
-    std::memmove(data, data + from, end - from);
-    end -= from;
-    begin -= from;
-    grid = wholeBlocks ? 0 : end;
-    const std::size_t got = file_->read(data + end, StreamBlock);
-    more = got == StreamBlock;
-    validator.feed(std::string_view(data + end, got), blockUnits + (wholeBlocks ? end / 64 : 0));
-    end += got;
+      std::memmove(blockUnits, blockUnits + kept, ((pending.end - grid) / 64 - kept) * sizeof(std::uint32_t));
+    std::memmove(pending.data, pending.data + from, pending.end - from);
+    pending.begin -= from;
+    const std::size_t at = pending.end - from;
+    grid = wholeBlocks ? 0 : at;
+    readAt(pending, at);
+    validator.feed(std::string_view(pending.data + at, pending.end - at),
+                   blockUnits + (wholeBlocks ? at / 64 : 0));
   }
 
   if (reading != Utf8Reading::Speculative) {
     // The encoding is settled: broken bytes are decoded to U+FFFD from the chunk they fall in on.
     ChunkDecoder decoder(MakeTextDecoder(TextEncoding::Utf8), visit, chunker.sent(),
                          chunker.dropsFirstUnit());
-    decodeRest(decoder, data, std::string_view(data + begin, end - begin), more);
+    decodeRest(decoder, pending);
     return;
   }
   if (!chunker.servedAny()) {
     // Nothing went out as UTF-8: the bytes not yet served begin where the rest does.
-    streamOtherwise(visit, data, begin, end, more, sentBefore);
+    streamOtherwise(visit, pending);
     return;
   }
   restart();
   file_ = reopen_();
-  end = file_->read(data, StreamBlock);
-  streamOtherwise(visit, data, 0, end, end == StreamBlock, false);
+  pending = Pending{pending.data};
+  readAt(pending, 0);
+  streamOtherwise(visit, pending);
 }
 
-// Serves the file as it is read when it is not UTF-8, from the bytes [begin, end) of the buffer on, which
-// begin at a chunk border after ASCII text: in the legacy encoding it declares, or as single-byte text.
-void FileText::streamOtherwise(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end,
-                               bool more, bool sentBefore) {
+// Serves the file as it is read when it is not UTF-8, from the bytes at hand on, which begin at a chunk
+// border after ASCII text: in the legacy encoding it declares, or as single-byte text.
+void FileText::streamOtherwise(const ChunkVisitor& visit, Pending& pending) {
   if (!legacy_) {
-    streamSingleByte(visit, data, begin, end, more, sentBefore);
+    streamSingleByte(visit, pending);
     return;
   }
-  ChunkDecoder decoder(std::move(legacy_), visit, sentBefore);
-  decodeRest(decoder, data, std::string_view(data + begin, end - begin), more);
+  ChunkDecoder decoder(std::move(legacy_), visit, pending.sent);
+  decodeRest(decoder, pending);
 }
 
-// Decodes the bytes pending in the buffer, then the rest of the file read into the buffer block by block.
-void FileText::decodeRest(ChunkDecoder& decoder, char* data, std::string_view pending, bool more) {
-  decoder.feed(pending);
-  while (more) {
-    const std::size_t got = file_->read(data, StreamBlock);
-    more = got == StreamBlock;
-    decoder.feed(std::string_view(data, got));
+// Decodes the bytes at hand, then the rest of the file read into the buffer block by block.
+void FileText::decodeRest(ChunkDecoder& decoder, Pending& pending) {
+  decoder.feed(pending.bytes());
+  while (pending.more) {
+    pending.begin = 0;
+    readAt(pending, 0);
+    decoder.feed(pending.bytes());
   }
   decoder.finish();
 }
 
-// Serves single-byte text from the bytes [begin, end) of the buffer on, which begin at a chunk border.
-void FileText::streamSingleByte(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end,
-                                bool more, bool sentBefore) {
-  bool sent = sentBefore;
+// Serves single-byte text from the bytes at hand on, which begin at a chunk border.
+void FileText::streamSingleByte(const ChunkVisitor& visit, Pending& pending) {
   while (true) {
-    const std::string_view pending(data + begin, end - begin);
-    const std::size_t ready = more ? pending.size() / ChunkBytes * ChunkBytes : pending.size();
+    const std::string_view bytes = pending.bytes();
+    const std::size_t ready = pending.more ? bytes.size() / ChunkBytes * ChunkBytes : bytes.size();
     for (std::size_t at = 0; at < ready; at += ChunkBytes) {
-      visit(ChunkView::fromSingleByte(pending.substr(at, std::min(ChunkBytes, ready - at))));
-      sent = true;
+      visit(ChunkView::fromSingleByte(bytes.substr(at, std::min(ChunkBytes, ready - at))));
+      pending.sent = true;
     }
-    if (!more) break;
-    std::memmove(data, pending.data() + ready, pending.size() - ready);
-    end = pending.size() - ready;
-    begin = 0;
-    const std::size_t got = file_->read(data + end, StreamBlock);
-    more = got == StreamBlock;
-    end += got;
+    if (!pending.more) break;
+    std::memmove(pending.data, bytes.data() + ready, bytes.size() - ready);
+    pending.begin = 0;
+    readAt(pending, bytes.size() - ready);
   }
-  if (!sent) visit(ChunkView::fromSingleByte({}));
+  if (!pending.sent) visit(ChunkView::fromSingleByte({}));
 }
 
 }  // namespace ferrowend

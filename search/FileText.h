@@ -63,16 +63,21 @@ class FileText {
   // bytes so far have, and it is served again should a later one not.
   enum class Utf8Reading { Settled, Checked, Speculative };
   struct Utf8Check;
+  struct Pending;
 
+  void readAt(Pending& pending, std::size_t at);
   void streamChunks(const ChunkVisitor& visit, const Restart& restart, const MayHold& mayHold);
-  bool mayHoldAny(const MayHold& mayHold, char* data, std::size_t& filled, bool& more);
-  void streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, char* data,
-                  Utf8Check& check, std::size_t begin, std::size_t end, bool more, bool sentBefore);
-  void streamSingleByte(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end, bool more,
-                        bool sentBefore);
-  void decodeRest(ChunkDecoder& decoder, char* data, std::string_view pending, bool more);
-  void streamOtherwise(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end, bool more,
-                       bool sentBefore);
+  std::size_t serveNeutralChunks(const ChunkVisitor& visit, Pending& pending);
+  void serveRest(const ChunkVisitor& visit, const Restart& restart, Pending& pending, std::size_t restStart);
+  void serveReadWhole(const ChunkVisitor& visit, const Pending& pending);
+  void checkThenServe(const ChunkVisitor& visit, const Restart& restart, Pending& pending, Utf8Check& check,
+                      std::size_t restStart, bool beyondAscii);
+  bool mayHoldAny(const MayHold& mayHold, Pending& pending);
+  void streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf8Reading reading, Pending& pending,
+                  Utf8Check& check);
+  void streamOtherwise(const ChunkVisitor& visit, Pending& pending);
+  void streamSingleByte(const ChunkVisitor& visit, Pending& pending);
+  void decodeRest(ChunkDecoder& decoder, Pending& pending);
   std::size_t neutralPrefixLength(std::string_view bytes) const;
 
   std::unique_ptr<ByteSource> file_;

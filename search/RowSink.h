@@ -37,8 +37,7 @@ class RowSink {
   virtual void beginFile(int position, const QString& path) = 0;
   // One row: the snippet of a match, still in its chunk (valid only during the call).
   virtual void append(const ChunkView& chunk, const SnippetRef& snippet) = 0;
-  // Rows may be made ahead, off the run's thread, by this renderer and handed over by appendRendered;
-  // null when the sink takes its rows only one by one, and then appendRendered is never called.
+  // Rows may be made ahead, off the run's thread, by this renderer and handed over by appendRendered.
   virtual std::shared_ptr<const RowRenderer> renderer() const = 0;
   // `rows` rows of the current file as its renderer made them, back to back (valid only during the call).
   // `willCommit`: the file was read to its end and its commit follows with no discard between, so the

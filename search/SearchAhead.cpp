@@ -204,7 +204,7 @@ struct SearchAhead::Shared {
   // is not held whole; a file searched again from its start voids those handed out before. The job waits
   // while the run has not taken what it found: a sink slower than the search holds the search back.
   void handOut(Job& job, AheadRows& rows, bool restarted, bool& handedOut) EXCLUDES(mutex) {
-    if (!rows.rendered() || !job.wanted.load(std::memory_order_relaxed)) return;
+    if (!job.wanted.load(std::memory_order_relaxed)) return;
     std::vector<AheadRows::Found> full;
     rows.takeFull(full);
     if (full.empty() && !(restarted && handedOut)) return;

@@ -10,9 +10,11 @@ namespace ferrowend {
 
 // The parts of a file's search whose failures a front end tells apart.
 enum class SearchStage {
-  Reading,    // opening and reading the file, and serving the front end while another thread reads it
-  Matching,   // looking for a term in one chunk
-  AddingRow,  // handing rows to the sink, or taking them back when the file is served again
+  Reading,     // beginning the file's rows, opening and reading the file, and serving the front end while
+               // another thread reads it
+  Matching,    // looking for a term in one chunk
+  AddingRow,   // handing rows to the sink, or taking them back when the file is served again
+  Committing,  // telling the sink that the file's rows are complete
 };
 
 // A step of a search handed to its host, called at most once during the call that receives it. Unlike

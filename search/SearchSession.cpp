@@ -4,8 +4,7 @@
 #include "platform/FolderReuse.h"
 #include "search/AheadPlan.h"
 #include "search/AheadTuning.h"
-#include "search/QueryText.h"
-#include "search/Searcher.h"
+#include "search/FileSearch.h"
 
 #include <QThread>
 
@@ -35,6 +34,27 @@ void HandOverFound(SearchHost& host, RowSink& rows, const std::vector<AheadRows:
   }
 }
 
+// Each row goes to the sink as it is found; a failure of a step is the host's to report.
+class SinkRows : public FoundRows {
+ public:
+  SinkRows(RowSink& rows, SearchHost& host, int position, const QString& path)
+      : rows_(rows), host_(host), position_(position), path_(path) {}
+  void searchChunk(SearchStep step) override { host_.guard(SearchStage::Matching, step); }
+  void add(const ChunkView& chunk, const SnippetRef& snippet) override {
+    host_.guard(SearchStage::AddingRow, [&] { rows_.append(chunk, snippet); });
+  }
+  void restart() override {
+    rows_.discard();
+    rows_.beginFile(position_, path_);
+  }
+
+ private:
+  RowSink& rows_;
+  SearchHost& host_;
+  int position_;
+  const QString& path_;
+};
+
 }  // namespace
 
 SearchThreads SearchThreads::everyCore() {
@@ -62,8 +82,12 @@ void SearchSession::skip(int position) {
 
 FileOutcome SearchSession::search(int position, const QString& path, const SearchQuery& query,
                                   bool queryComplete, SearchHost& host) {
-  return plan_ ? searchAhead(position, path, query, queryComplete, host)
-               : searchHere(position, path, query, host);
+  host.guard(SearchStage::Reading, [&] { rows_.beginFile(position, path); });
+  const FileOutcome outcome = plan_ ? searchAhead(position, path, query, queryComplete, host)
+                                    : searchHere(position, path, query, host);
+  if (outcome.kind == FileOutcome::Kind::Searched)
+    host.guard(SearchStage::Committing, [&] { rows_.commit(); });
+  return outcome;
 }
 
 FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failure) {
@@ -73,55 +97,19 @@ FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failu
 
 FileOutcome SearchSession::searchHere(int position, const QString& path, const SearchQuery& query,
                                       SearchHost& host) {
-  std::optional<QueryText> text;
+  SinkRows found(rows_, host, position, path);
   const FileText::Opener open = [this, path]() -> std::unique_ptr<ByteSource> {
     return open_ ? open_(path) : std::make_unique<FileReader>(path);
   };
+  FileSearchEnd end;
   try {
-    ReadNamingFile(path, [&] { text.emplace(open, query.setMode); });
+    end = SearchFile(path, query, open, searchers_, found);
   } catch (...) {
     return unreadable(host, std::current_exception());
   }
-  for (qsizetype k = 0; k < query.terms.size(); ++k) {
-    if (std::exception_ptr failure = searchTerm(host, position, path, *text, static_cast<std::size_t>(k),
-                                                query.terms[k], query.ignoreCase)) {
-      return unreadable(host, std::move(failure));
-    }
-  }
+  if (end.openFailure) return unreadable(host, end.openFailure);
+  if (end.readFailure) return unreadable(host, end.readFailure);
   return {};
-}
-
-std::exception_ptr SearchSession::searchTerm(SearchHost& host, int filePosition, const QString& path,
-                                             QueryText& text, std::size_t slot, const QString& term,
-                                             bool ignoreCase) {
-  const Searcher& searcher = searchers_.searcher(slot, term, ignoreCase);
-  // Every step inside the chunk loop is guarded, so what leaves the loop is a failure of the reading.
-  const ChunkVisitor visitChunk = [&](const ChunkView& chunk) {
-    host.guard(SearchStage::Matching, [&] {
-      searcher.forEachMatch(chunk, [&](qsizetype position) {
-        host.guard(SearchStage::AddingRow,
-                   [&] { rows_.append(chunk, LocateSnippet(chunk.size(), position, term.size())); });
-      });
-    });
-  };
-  // A file served as UTF-8 that proves not to be UTF-8 further on is served again from its start.
-  FileText::Restart restart;
-  if (text.mayRestart(slot)) {
-    restart = [&] {
-      rows_.discard();
-      rows_.beginFile(filePosition, path);
-    };
-  }
-  try {
-    ReadNamingFile(path, [&] {
-      text.forTerm(slot).forEachChunk(
-          visitChunk, restart,
-          {[&](std::string_view bytes) { return searcher.mayOccurIn(bytes); }, searcher.mostBytes()});
-    });
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
 }
 
 // The file is read and searched by a worker while the front end is served; the rows found are handed
@@ -146,43 +134,23 @@ FileOutcome SearchSession::searchAhead(int position, const QString& path, const 
       plan_->ahead().dropAfter(position);
     }
   }
-  const FileOutcome outcome = replayAhead(host, *ahead, query.setMode, handedOver);
+  const FileOutcome outcome = handOverAhead(host, *ahead, query.setMode, handedOver);
   plan_->ahead().giveBack(std::move(*ahead));
   return outcome;
 }
 
-FileOutcome SearchSession::replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode,
-                                       std::size_t handedOver) {
+FileOutcome SearchSession::handOverAhead(SearchHost& host, const AheadResult& ahead, bool setMode,
+                                         std::size_t handedOver) {
   // The file cannot be read whatever it is searched for.
   if (ahead.openFailure) return unreadable(host, ahead.openFailure);
-  std::exception_ptr readFailure;
-  for (std::size_t slot = 0; slot < ahead.slotEnds.size(); ++slot) {
-    readFailure = replaySlot(host, ahead, setMode, slot, handedOver);
-  }
-  if (readFailure) return unreadable(host, std::move(readFailure));
+  // Made by the sink's own renderer: handed over a block at a time instead of row by row. One term's rows
+  // of a file read to its end are all its rows, and nothing comes between them and its commit.
+  const bool willCommit = !setMode && !ahead.readFailure;
+  ahead.rows.handOver(handedOver, ahead.rows.size(), [&](std::string_view block, std::size_t rows) {
+    host.guard(SearchStage::AddingRow, [&] { rows_.appendRendered(block, rows, willCommit); });
+  });
+  if (ahead.readFailure) return unreadable(host, ahead.readFailure);
   return {};
-}
-
-std::exception_ptr SearchSession::replaySlot(SearchHost& host, const AheadResult& ahead, bool setMode,
-                                             std::size_t slot, std::size_t handedOver) {
-  const std::size_t from = std::max(slot == 0 ? 0 : ahead.slotEnds[slot - 1], handedOver);
-  const std::size_t to = ahead.slotEnds[slot];
-  if (ahead.rows.rendered()) {
-    // Made by the sink's own renderer: handed over a block at a time instead of row by row. One term's
-    // rows of a file read to its end are all its rows, and nothing comes between them and its commit.
-    const bool willCommit = !setMode && !ahead.readFailure;
-    if (to > from)
-      host.guard(SearchStage::AddingRow, [&] {
-        ahead.rows.handOver(from, to, [&](std::string_view block, std::size_t rows) {
-          rows_.appendRendered(block, rows, willCommit);
-        });
-      });
-  } else {
-    ahead.rows.replay(from, to, [&](const ChunkView& chunk, const SnippetRef& snippet) {
-      host.guard(SearchStage::AddingRow, [&] { rows_.append(chunk, snippet); });
-    });
-  }
-  return slot + 1 == ahead.slotEnds.size() ? ahead.readFailure : nullptr;
 }
 
 }  // namespace ferrowend

@@ -17,7 +17,6 @@
 namespace ferrowend {
 
 class AheadPlan;
-class QueryText;
 class FolderReuse;
 struct AheadResult;
 
@@ -41,7 +40,7 @@ struct SearchThreads {
 // What happened to one file.
 struct FileOutcome {
   enum class Kind {
-    Searched,    // every term was looked for; the rows are in the sink, not yet committed
+    Searched,    // every term was looked for; the rows are in the sink, committed
     Unreadable,  // could not be opened or read to its end: its rows were taken back
   };
   Kind kind = Kind::Searched;
@@ -51,8 +50,8 @@ struct FileOutcome {
 // One run over the first `count` entries of a file list: searches its files, one at a time and in the
 // list's order, for what a front end read for each; rows go to the sink. It owns what a run reuses from
 // file to file: the searchers, the work ahead on other threads and the folders kept open, none of which
-// outlives it. The front end frames each file's rows (the sink's clear, beginFile and commit); the
-// session appends them, and takes them back when the file fails. The list must outlive the session.
+// outlives it. The front end clears the sink for the run; the session frames each file's rows (the sink's
+// beginFile, then commit, or discard when the file fails). The list must outlive the session.
 class SearchSession {
  public:
   using FileOpener = ferrowend::FileOpener;
@@ -74,13 +73,8 @@ class SearchSession {
   FileOutcome searchHere(int position, const QString& path, const SearchQuery& query, SearchHost& host);
   FileOutcome searchAhead(int position, const QString& path, const SearchQuery& query, bool queryComplete,
                           SearchHost& host);
-  // Returns the failure that ended the reading part-way, if any.
-  std::exception_ptr searchTerm(SearchHost& host, int filePosition, const QString& path, QueryText& text,
-                                std::size_t slot, const QString& term, bool ignoreCase);
   // The rows a worker found for the file, after the `handedOver` the sink took while it was searched.
-  FileOutcome replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t handedOver);
-  std::exception_ptr replaySlot(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t slot,
-                                std::size_t handedOver);
+  FileOutcome handOverAhead(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t handedOver);
   FileOutcome unreadable(SearchHost& host, std::exception_ptr failure);
 
   RowSink& rows_;

@@ -1,5 +1,6 @@
 #include "termsets/TermSetButtons.h"
 
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "platform/OpenDialog.h"
 #include "platform/SettingsKeys.h"
@@ -11,7 +12,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-enum class PushButton12_ClickLine : int {
+enum class AddTermSetLine : int {
   AskForSet = 100,
   HasAnswer = 102,
   AddSet = 104,
@@ -20,12 +21,12 @@ enum class PushButton12_ClickLine : int {
   StoreList = 116,
 };
 
-enum class PushButton14_ClickLine : int { RemoveSelected = 100, BuildStoredList = 102, StoreList = 112 };
+enum class RemoveTermSetLine : int { RemoveSelected = 100, BuildStoredList = 102, StoreList = 112 };
 
-enum class PushButton15_ClickLine : int { IsConfirmed = 100, ClearList = 102, ClearStoredList = 104 };
+enum class ClearTermSetsLine : int { IsConfirmed = 100, ClearList = 102, ClearStoredList = 104 };
 
 // After the open dialog's statements and the read of its result (OpenDialogLine).
-enum class PushButton16_ClickLine : int {
+enum class LoadTermSetsLine : int {
   ShowBusy = 114,
   IsSingleFile = 116,
   LoadSingleFile = 120,
@@ -54,62 +55,62 @@ void storeList(ErrorTrap& trap, const TermSetServices& services, Label buildLine
 }  // namespace
 
 void AddTermSet(const TermSetServices& services) {
-  ErrorTrap trap(FormLocation("PushButton12_Click"), services.errors);
+  ErrorTrap trap(WindowLocation(designed::AddTermSet), services.errors);
   QString answer;
-  trap.line(PushButton12_ClickLine::AskForSet,
+  trap.line(AddTermSetLine::AskForSet,
             [&] { answer = services.prompts.inputBox(u"Enter set:"_s, u"search for this"_s); });
-  if (trap.test(PushButton12_ClickLine::HasAnswer, [&] { return !answer.isEmpty(); })) {
-    trap.line(PushButton12_ClickLine::AddSet, [&] { services.list.append(answer); });
+  if (trap.test(AddTermSetLine::HasAnswer, [&] { return !answer.isEmpty(); })) {
+    trap.line(AddTermSetLine::AddSet, [&] { services.list.append(answer); });
   }
-  if (trap.test(PushButton12_ClickLine::IsListEmpty, [&] { return services.list.count() == 0; })) return;
-  storeList(trap, services, PushButton12_ClickLine::BuildStoredList, PushButton12_ClickLine::StoreList);
+  if (trap.test(AddTermSetLine::IsListEmpty, [&] { return services.list.count() == 0; })) return;
+  storeList(trap, services, AddTermSetLine::BuildStoredList, AddTermSetLine::StoreList);
 }
 
 void RemoveTermSet(const TermSetServices& services) {
-  ErrorTrap trap(FormLocation("PushButton14_Click"), services.errors);
-  trap.line(PushButton14_ClickLine::RemoveSelected, [&] {
+  ErrorTrap trap(WindowLocation(designed::RemoveTermSet), services.errors);
+  trap.line(RemoveTermSetLine::RemoveSelected, [&] {
     const int selected = services.list.selectedIndex();
     if (selected >= 0) services.list.removeAt(selected);
   });
-  storeList(trap, services, PushButton14_ClickLine::BuildStoredList, PushButton14_ClickLine::StoreList);
+  storeList(trap, services, RemoveTermSetLine::BuildStoredList, RemoveTermSetLine::StoreList);
 }
 
 void ClearTermSets(const TermSetServices& services) {
-  ErrorTrap trap(FormLocation("PushButton15_Click"), services.errors);
-  if (!trap.test(PushButton15_ClickLine::IsConfirmed, [&] {
+  ErrorTrap trap(WindowLocation(designed::ClearTermSets), services.errors);
+  if (!trap.test(ClearTermSetsLine::IsConfirmed, [&] {
         return services.prompts.askYesNo(u"Are you sure you want to clear this list??"_s);
       })) {
     return;
   }
-  trap.line(PushButton15_ClickLine::ClearList, [&] { services.list.clear(); });
-  trap.line(PushButton15_ClickLine::ClearStoredList,
+  trap.line(ClearTermSetsLine::ClearList, [&] { services.list.clear(); });
+  trap.line(ClearTermSetsLine::ClearStoredList,
             [&] { services.settings.write(QString::fromUtf16(keys::FindSets), QString()); });
 }
 
 void LoadTermSets(const TermSetServices& services) {
-  ErrorTrap trap(FormLocation("PushButton16_Click"), services.errors);
+  ErrorTrap trap(WindowLocation(designed::LoadTermSets), services.errors);
   const std::optional<QStringList> chosen =
       AskForFilesToOpen(trap, services.dialog, u"Load List(s) - Hold Ctrl to select multiple list files"_s,
                         u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s);
   if (!chosen) return;
   const QStringList& paths = *chosen;
-  trap.line(PushButton16_ClickLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
+  trap.line(LoadTermSetsLine::ShowBusy, [&] { services.setPointer(Pointer::Busy); });
   QStringList list;
-  if (trap.test(PushButton16_ClickLine::IsSingleFile, [&] { return paths.size() == 1; })) {
-    trap.line(PushButton16_ClickLine::LoadSingleFile,
+  if (trap.test(LoadTermSetsLine::IsSingleFile, [&] { return paths.size() == 1; })) {
+    trap.line(LoadTermSetsLine::LoadSingleFile,
               [&] { LoadListFile(list, paths.value(0), services.messages); });
   } else {
     for (const QString& path : paths) {
       // A file that cannot be read is reported here and adds nothing; the next file is loaded.
-      trap.line(PushButton16_ClickLine::LoadFile, [&] { LoadListFile(list, path, services.messages); });
+      trap.line(LoadTermSetsLine::LoadFile, [&] { LoadListFile(list, path, services.messages); });
     }
   }
-  trap.line(PushButton16_ClickLine::AddEntries, [&] {
+  trap.line(LoadTermSetsLine::AddEntries, [&] {
     for (const QString& entry : list) services.list.append(entry);
   });
-  if (!trap.test(PushButton16_ClickLine::IsListEmpty, [&] { return services.list.count() == 0; }))
-    storeList(trap, services, PushButton16_ClickLine::BuildStoredList, PushButton16_ClickLine::StoreList);
-  trap.line(PushButton16_ClickLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
+  if (!trap.test(LoadTermSetsLine::IsListEmpty, [&] { return services.list.count() == 0; }))
+    storeList(trap, services, LoadTermSetsLine::BuildStoredList, LoadTermSetsLine::StoreList);
+  trap.line(LoadTermSetsLine::ShowDefault, [&] { services.setPointer(Pointer::Default); });
 }
 
 }  // namespace ferrowend

@@ -1,5 +1,5 @@
-#include "app/Form1.h"
-#include "fakes/FakeForm1Services.h"
+#include "app/MainWindow.h"
+#include "fakes/FakeMainWindowServices.h"
 #include "model/ProcessMemory.h"
 #include "platform/HeapReuse.h"
 
@@ -50,12 +50,12 @@ int main(int argc, char** argv) {
   const int stopAfterMs =
       stopOption > 0 && stopOption + 1 < arguments.size() ? arguments[stopOption + 1].toInt() : -1;
 
-  FakeForm1Services fakes;
-  Form1 form(fakes.services());
+  FakeMainWindowServices fakes;
+  MainWindow form(fakes.services());
   form.show();
   for (const QString& path : paths) form.fileList().append(path);
-  form.controls().Text1->setText(term);
-  (ignoreCase ? form.controls().Option2 : form.controls().Option1)->setChecked(true);
+  form.controls().termBox->setText(term);
+  (ignoreCase ? form.controls().ignoreCase : form.controls().matchCase)->setChecked(true);
   QCoreApplication::processEvents();
 
   // The longest stretch in which the window served nothing: a 1 ms timer notes the gaps between its calls.
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   if (stopAfterMs >= 0) {
     QTimer::singleShot(stopAfterMs, [&] {
       sinceStop.start();
-      form.controls().button(7)->click();
+      form.controls().startStop->click();
     });
   }
 
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   timer.start();
   served.start();
   running = true;
-  form.PushButton7_Click();
+  form.startStopClicked();
   running = false;
   const qint64 wallNs = timer.nsecsElapsed();
   const qint64 stopNs = sinceStop.isValid() ? sinceStop.nsecsElapsed() : -1;

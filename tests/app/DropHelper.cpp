@@ -2,8 +2,8 @@
 // drop from the desktop arrives, and prints the list as "entry PATH" lines and each error report as a
 // "report" line. Run as another user by the drop tests, where the real file system refuses things.
 #include "DragAndDrop.h"
-#include "app/Form1.h"
-#include "fakes/FakeForm1Services.h"
+#include "app/MainWindow.h"
+#include "fakes/FakeMainWindowServices.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) urls << QUrl::fromLocalFile(QFile::decodeName(argv[i]));
 
   using namespace ferrowend::testing;
-  FakeForm1Services fakes;
-  ferrowend::Form1 form(fakes.services());
+  FakeMainWindowServices fakes;
+  ferrowend::MainWindow form(fakes.services());
   form.show();
   QMimeData data;
   data.setUrls(urls);
-  if (!DragAndDrop(form.controls().ListView1->viewport(), data)) return 3;
+  if (!DragAndDrop(form.controls().fileListView->viewport(), data)) return 3;
 
   for (const QString& path : form.fileList().entries())
     std::printf("entry %s\n", QFile::encodeName(path).constData());

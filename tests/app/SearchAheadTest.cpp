@@ -190,7 +190,7 @@ class SearchAheadTest : public ::testing::Test {
       }
       if (c.atYield) c.atYield(port, run, yield);
     };
-    run.PushButton7_Click();
+    run.startStopClicked();
     tableRows.finishRun();
     std::vector<ResultRow> rows = recording.rows;
     for (qsizetype i = 0; i < table.size(); ++i) rows.push_back(table.row(i));
@@ -242,7 +242,7 @@ TEST_F(SearchAheadTest, RowsOnSeveralThreadsAreTheOneThreadRowsInEveryCase) {
       {"mode switched", single(u"hit"_s, true),
        at(3, [&](FakeSearchControls& p, StartStopProcedure&) { p.setSetMode(entries); }), Budget, true},
       {"stopped", set(entries, false),
-       at(9, [](FakeSearchControls&, StartStopProcedure& r) { r.PushButton7_Click(); })},
+       at(9, [](FakeSearchControls&, StartStopProcedure& r) { r.startStopClicked(); })},
       {"one term over the budget", single(u"hit"_s, false), {}, 64 * 1024, true},
       {"set over the budget", set(entries, true), {}, 64 * 1024, true},
   };
@@ -336,9 +336,9 @@ TEST_F(SearchAheadTest, FaultThatIsNoFailureOfTheReadingFailsTheFileAtItsTurn) {
         SearchThreads{threads});
     int waits = 0;
     port.onWait = [&] {
-      if (++waits == 300) run.PushButton7_Click();
+      if (++waits == 300) run.startStopClicked();
     };
-    run.PushButton7_Click();
+    run.startStopClicked();
 
     ASSERT_EQ(port.reports.size(), 1u) << threads;
     EXPECT_EQ(port.reports[0].line, UnreadableFileLine) << threads;
@@ -455,7 +455,7 @@ TEST_F(SearchAheadTest, FileSearchedIsTakenWhileTheNextOnesReadIsBlocked) {
     rowsAtItsTurn = sink.rows.size();
     stall->release();
   };
-  run.PushButton7_Click();
+  run.startStopClicked();
 
   EXPECT_TRUE(blockedAtItsTurn);
   EXPECT_GT(rowsAtItsTurn, 0u);
@@ -542,7 +542,7 @@ TEST_F(SearchAheadTest, RowsOfTheFileAtItsTurnReachTheSinkWhileItIsStillRead) {
         // The wait after the one that saw the read blocked has taken every row found before it.
         if (whileBlocked && stall->blocked() && std::exchange(sawBlocked, true)) whileBlocked(sink, *stall);
       };
-      run.PushButton7_Click();
+      run.startStopClicked();
       EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << name;
       return sink;
     };
@@ -572,7 +572,7 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
     RenderedRowsSink sink;
     port.files = {paths[0]};
     port.setSingleTerm(u"hit"_s);
-    StartStopProcedure(port, sink).PushButton7_Click();
+    StartStopProcedure(port, sink).startStopClicked();
     firstFileRows = sink.committedRows;
     ASSERT_GT(firstFileRows, 0u);
   }
@@ -604,7 +604,7 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
     int waitsAfterStop = -1;
     QString captionAtStop;
     const auto stop = [&] {
-      run.PushButton7_Click();
+      run.startStopClicked();
       captionAtStop = port.caption;
       waitsAfterStop = 0;
     };
@@ -620,7 +620,7 @@ TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
         tail->release();
       }
     };
-    run.PushButton7_Click();
+    run.startStopClicked();
 
     EXPECT_EQ(captionAtStop, u"Start Searching"_s) << duringTheWait;
     EXPECT_GE(waitsAfterStop, 5) << duringTheWait;
@@ -662,41 +662,12 @@ TEST_F(SearchAheadTest, ClearWhileAFileIsSearchedNoLongerLeavesTheRestOfItsRows)
       tail->release();
     }
   };
-  run.PushButton7_Click();
+  run.startStopClicked();
   rows.finishRun();
 
   ASSERT_TRUE(cleared);
   ASSERT_GT(table.size(), 0);
   for (qsizetype i = 0; i < table.size(); ++i) ASSERT_EQ(table.row(i).file, paths[1]) << i;
-}
-
-TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
-  const std::string bytes = "0123456789abcdefghij\xE9klmnopqrstuvwxyz";
-  const QString units = QString::fromUtf16(u"0123456789abcdefghij\u20ACklmnopqrstuvwxyz");
-  const ChunkView chunks[] = {ChunkView::fromSingleByte(bytes), ChunkView::fromUtf16(units)};
-  AheadRows rows;
-  QStringList expected;
-  // Enough rows to fill several blocks of characters of either kind.
-  for (int round = 0; round < 2000; ++round) {
-    for (const ChunkView& chunk : chunks) {
-      for (const qsizetype position : {1, 16, 21, 36}) {
-        const SnippetRef snippet = LocateSnippet(chunk.size(), position, 3);
-        rows.add(chunk, snippet);
-        expected << RenderSnippet(chunk, snippet) + u'|' +
-                        chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
-      }
-    }
-  }
-  QStringList given;
-  bool singleByteKept = false;
-  rows.replay(0, rows.size(), [&](const ChunkView& chunk, const SnippetRef& snippet) {
-    singleByteKept = singleByteKept || chunk.isSingleByte();
-    given << RenderSnippet(chunk, snippet) + u'|' +
-                 chunk.mid(snippet.start + snippet.matchStart, snippet.matchLength);
-  });
-  EXPECT_EQ(given, expected);
-  EXPECT_TRUE(singleByteKept);
-  EXPECT_GT(rows.heldBytes(), 0u);
 }
 
 // Each row as its file's position and path, a pipe and its snippet.
@@ -745,7 +716,6 @@ TEST(AheadRows, RenderedRowsHandedOverSlotBySlotAcrossBlocks) {
     row.resize(static_cast<std::size_t>(renderer->render(row.data(), file, chunk, snippet) - row.data()));
     expected.push_back(row);
   }
-  ASSERT_TRUE(rows.rendered());
   ASSERT_EQ(rows.size(), expected.size());
   const std::size_t slotEnds[] = {0, 1, 7777, 7777, 13001, expected.size()};
   for (std::size_t k = 1; k < std::size(slotEnds); ++k) {

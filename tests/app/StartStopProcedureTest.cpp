@@ -5,6 +5,7 @@
 #include "fakes/FakeRowSink.h"
 #include "fakes/FakeSearchControls.h"
 #include "platform/CodePage1252.h"
+#include "platform/DesignedNames.h"
 #include "platform/Failure.h"
 #include "platform/FileReader.h"
 
@@ -54,7 +55,7 @@ TEST_F(StartStopProcedureTest, RunShowsProgressAppendsRowsAndSaysDone) {
   port.files = {file(u"a.html"_s, "The quick brown fox jumps over the lazy dog"),
                 file(u"b.html"_s, "no match"), file(u"c.html"_s, "lazy")};
   port.setSingleTerm(u"lazy"_s);
-  run.PushButton7_Click();
+  run.startStopClicked();
 
   const QStringList expected = {u"caption Stop Searching"_s,
                                 u"pointer 11"_s,
@@ -94,13 +95,13 @@ TEST_F(StartStopProcedureTest, ChecksBeforeARunLeaveTheResultsAlone) {
   sink.rows = {{u"kept"_s, u"row"_s}};
   port.setSingleTerm(u"   "_s);
   port.files = {u"x"_s};
-  run.PushButton7_Click();
+  run.startStopClicked();
   EXPECT_EQ(port.transcript, QStringList{u"message You forgot to input search text"_s});
 
   port.transcript.clear();
   port.setSingleTerm(u" x "_s);
   port.files.clear();
-  run.PushButton7_Click();
+  run.startStopClicked();
   EXPECT_EQ(port.transcript, (QStringList{u"message No files added."_s, u"caption Start Searching"_s}));
   EXPECT_EQ(sink.rows.size(), 1u);
 }
@@ -112,7 +113,7 @@ TEST_F(StartStopProcedureTest, SetModeSkipsTheBlankTermCheckAndListsEntriesInOrd
   port.files = {file(u"big.html"_s, first + second)};
   port.setSetMode({u"a"_s, u"b"_s});
   port.term = u"  "_s;
-  run.PushButton7_Click();
+  run.startStopClicked();
   const QString chunk0 = QString::fromLatin1(first);
   const QString chunk1 = QString::fromLatin1(second);
   // Every row of "a", chunk by chunk, before any row of "b".
@@ -127,7 +128,7 @@ TEST_F(StartStopProcedureTest, SetModeSkipsTheBlankTermCheckAndListsEntriesInOrd
 TEST_F(StartStopProcedureTest, EmptySetListReadsEveryFileAndFindsNothing) {
   port.files = {file(u"a.html"_s, "abc")};
   port.setSetMode({});
-  run.PushButton7_Click();
+  run.startStopClicked();
   EXPECT_TRUE(sink.rows.empty());
   EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
 }
@@ -135,14 +136,14 @@ TEST_F(StartStopProcedureTest, EmptySetListReadsEveryFileAndFindsNothing) {
 TEST_F(StartStopProcedureTest, TermAcrossTheChunkBorderIsNotFound) {
   port.files = {file(u"a.html"_s, QByteArray(65534, '.') + "term")};
   port.setSingleTerm(u"term"_s);
-  run.PushButton7_Click();
+  run.startStopClicked();
   EXPECT_TRUE(sink.rows.empty());
 }
 
 TEST_F(StartStopProcedureTest, UnreadableFileIsReportedOnceAndTheReportNamesTheFile) {
   port.files = {files.path(u"missing.html"_s), file(u"b.html"_s, "hit")};
   port.setSingleTerm(u"hit"_s);
-  run.PushButton7_Click();
+  run.startStopClicked();
   ASSERT_EQ(port.reports.size(), 1u);
   EXPECT_EQ(port.reports[0].line, 142);
   EXPECT_EQ(port.reports[0].location, u"in FerrowendApp2021/08/31.Form1.PushButton7_Click "_s);
@@ -160,12 +161,12 @@ TEST_F(StartStopProcedureTest, SpecialFilesAreFilesThatCannotBeReadInBothModes) 
     port = FakeSearchControls();
     port.files = {u"/dev/null"_s, folder, hit};
     port.setOneTerm(u"hit"_s, setMode);
-    run.PushButton7_Click();
+    run.startStopClicked();
     ASSERT_EQ(port.reports.size(), 2u) << setMode;
     EXPECT_EQ(port.reports[0], (ErrorReport{u"/dev/null: Not a regular file"_s,
-                                            FormLocation("PushButton7_Click"), UnreadableFileLine}));
-    EXPECT_EQ(port.reports[1], (ErrorReport{folder + u": Is a directory"_s, FormLocation("PushButton7_Click"),
-                                            UnreadableFileLine}));
+                                            WindowLocation(designed::StartStop), UnreadableFileLine}));
+    EXPECT_EQ(port.reports[1], (ErrorReport{folder + u": Is a directory"_s,
+                                            WindowLocation(designed::StartStop), UnreadableFileLine}));
     EXPECT_EQ(sink.rows, (std::vector<ResultRow>{{hit, u"hit..."_s}})) << setMode;
     EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
   }
@@ -185,7 +186,7 @@ TEST_F(StartStopProcedureTest, FileThatFailsPartWayAddsNoRowsAndIsReportedWhereI
     });
     port.files = {good, failing, good};
     port.setOneTerm(u"hit"_s, setMode);
-    failingRun.PushButton7_Click();
+    failingRun.startStopClicked();
     ASSERT_EQ(port.reports.size(), 1u) << setMode;
     EXPECT_EQ(port.reports[0].line, UnreadableFileLine);
     EXPECT_EQ(port.reports[0].description, failing + u": Input/output error"_s);
@@ -223,7 +224,7 @@ TEST_F(StartStopProcedureTest, SinkIsToldEachFileBeforeItsRowsInBothModes) {
     } else {
       port.setSingleTerm(u"one"_s);
     }
-    run.PushButton7_Click();
+    run.startStopClicked();
     QStringList operations;
     for (const QString& entry : port.transcript) {
       if (entry.startsWith(u"begin "_s) || entry.startsWith(u"append "_s) || entry == u"commit"_s ||
@@ -248,11 +249,11 @@ TEST_F(StartStopProcedureTest, StopDuringTheThirdYieldKeepsThatFilesRowsAndSaysN
   port.onYield = [&](int yield) {
     if (yield != 3) return;
     port.transcript.clear();
-    run.PushButton7_Click();
+    run.startStopClicked();
     EXPECT_EQ(port.transcript, (QStringList{u"pointer 0"_s, u"value 0.00"_s, u"text Progress Bar"_s,
                                             u"caption Start Searching"_s}));
   };
-  run.PushButton7_Click();
+  run.startStopClicked();
   EXPECT_TRUE(run.stopRequested());
   EXPECT_EQ(sink.rows.size(), 6u);  // files 1 to 3, two rows each
   EXPECT_EQ(sink.rows.back().file, port.files[2]);
@@ -263,7 +264,7 @@ TEST_F(StartStopProcedureTest, StopDuringTheThirdYieldKeepsThatFilesRowsAndSaysN
 TEST_F(StartStopProcedureTest, PressWhileStopCaptionNeverStartsARun) {
   port.caption = u"Stop Searching"_s;
   port.setSingleTerm(QString());
-  run.PushButton7_Click();
+  run.startStopClicked();
   EXPECT_TRUE(run.stopRequested());
   EXPECT_FALSE(port.transcript.contains(u"clear"_s));
   EXPECT_TRUE(port.messages().isEmpty());
@@ -275,7 +276,7 @@ TEST_F(StartStopProcedureTest, PositionsRemovedDuringTheRunAreSkipped) {
   port.onYield = [&](int yield) {
     if (yield == 1) port.files.removeLast();
   };
-  run.PushButton7_Click();
+  run.startStopClicked();
   ASSERT_EQ(sink.rows.size(), 2u);
   EXPECT_EQ(sink.rows[1].file, port.files[1]);
   EXPECT_EQ(port.messages(), QStringList{u"message Done."_s});
@@ -292,7 +293,7 @@ TEST_F(StartStopProcedureTest, EncodingsOfOnePageGiveTheSameRows) {
   port.files = {file(names[0], singleByte), file(names[1], page.toUtf8()), file(names[2], utf16)};
   port.setSingleTerm(QString::fromUtf16(u"caf\u00E9"));
   port.setMatchCase(false);
-  run.PushButton7_Click();
+  run.startStopClicked();
   ASSERT_EQ(sink.rows.size(), 9u);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(sink.rows[k].value, sink.rows[3 + k].value);
@@ -323,13 +324,13 @@ TEST(StartStopMatchPlace, EveryRowKnowsWhereItsMatchLiesInBothModes) {
   port.files = {files.write(u"a.html"_s, "<h1>Name</h1>\r\n\t<p>the NAME, a name</p>")};
   port.setSingleTerm(u"name"_s);
   port.setMatchCase(false);
-  run.PushButton7_Click();
+  run.startStopClicked();
   EXPECT_EQ(sink.matched, (QStringList{u"Name"_s, u"NAME"_s, u"name"_s}));
 
   sink.matched.clear();
   port.setSetMode({u"h1>"_s, u"NAME, a"_s});
   port.setMatchCase(true);
-  run.PushButton7_Click();
+  run.startStopClicked();
   EXPECT_EQ(sink.matched, (QStringList{u"h1>"_s, u"h1>"_s, u"NAME, a"_s}));
 }
 
@@ -394,7 +395,7 @@ TEST(StartStopSearchers, ReusedSearcherHonoursTermAndCaseEditedBetweenFilesAndEa
     port.onYield = [&](int yield) {
       if (yield == 2) c.editBeforeSecondFile(port);
     };
-    run.PushButton7_Click();
+    run.startStopClicked();
     QStringList rows;
     for (std::size_t i = 0; i < sink.rows.size(); ++i) {
       rows << QFileInfo(sink.rows[i].file).fileName() + u':' + sink.matched.at(qsizetype(i));

@@ -3,8 +3,11 @@
 #include "search/ResultRow.h"
 #include "search/RowSink.h"
 
+#include <QByteArray>
 #include <QStringList>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -39,10 +42,22 @@ class FakeRowSink : public RowSink {
     pending.push_back({file_, RenderSnippet(chunk, snippet)});
     transcript << u"append " + pending.back().value;
   }
-  // Rows come one by one: the work ahead keeps them as chunks and snippets, replayed through append.
-  std::shared_ptr<const RowRenderer> renderer() const override { return nullptr; }
-  void appendRendered(std::string_view, std::size_t, bool) override {
-    throw std::logic_error("rendered rows handed to a sink without a renderer");
+  // Rows made ahead are each row's value in UTF-8 after its length: handed over, they read as rows
+  // appended one by one, so a transcript does not tell on which thread a row was found.
+  std::shared_ptr<const RowRenderer> renderer() const override { return std::make_shared<ValueRenderer>(); }
+  void appendRendered(std::string_view block, std::size_t count, bool) override {
+    std::size_t taken = 0;
+    for (std::size_t at = 0; at < block.size(); ++taken) {
+      std::uint32_t length = 0;
+      if (block.size() - at < sizeof length) throw std::logic_error("a rendered row cut short");
+      std::memcpy(&length, block.data() + at, sizeof length);
+      at += sizeof length;
+      if (block.size() - at < length) throw std::logic_error("a rendered row cut short");
+      pending.push_back({file_, QString::fromUtf8(block.substr(at, length))});
+      transcript << u"append " + pending.back().value;
+      at += length;
+    }
+    if (taken != count) throw std::logic_error("rendered rows miscounted");
   }
   void commit() override {
     rows.insert(rows.end(), pending.begin(), pending.end());
@@ -55,6 +70,22 @@ class FakeRowSink : public RowSink {
   }
 
  private:
+  class ValueRenderer : public RowRenderer {
+   public:
+    std::string fileCell(int, const QString&) const override { return {}; }
+    std::size_t rowCapacity(std::string_view, const SnippetRef& snippet) const override {
+      return sizeof(std::uint32_t) + static_cast<std::size_t>(SnippetUtf8Capacity(snippet));
+    }
+    char* render(char* out, std::string_view, const ChunkView& chunk,
+                 const SnippetRef& snippet) const override {
+      const QByteArray value = RenderSnippet(chunk, snippet).toUtf8();
+      const auto length = static_cast<std::uint32_t>(value.size());
+      std::memcpy(out, &length, sizeof length);
+      std::memcpy(out + sizeof length, value.constData(), length);
+      return out + sizeof length + length;
+    }
+  };
+
   QString file_;
 };
 

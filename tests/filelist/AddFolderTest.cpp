@@ -1,4 +1,5 @@
 #include "filelist/AddFolder.h"
+#include "platform/DesignedNames.h"
 #include "platform/PosixFileSystem.h"
 
 #include "TempFiles.h"
@@ -150,7 +151,7 @@ TEST_F(FakeFoldersTest, OtherFailuresAreReportedAndTheScanGoesOn) {
   EXPECT_EQ(scan(u"/t/"_s), (QStringList{u"/t/"_s, u"/t/broken/"_s, u"/t/open/"_s, u"/t/open/sub/"_s}));
   ASSERT_EQ(errors.reports.size(), 1u);
   EXPECT_EQ(errors.reports[0],
-            (ErrorReport{u"Input/output error"_s, AddFolderLocation("GetSubDirectories2016"), 108}));
+            (ErrorReport{u"Input/output error"_s, FolderLocation(designed::FolderListing), 108}));
 }
 
 TEST_F(FakeFoldersTest, HiddenSystemFoldersAreNotEnteredUnlessRoot) {

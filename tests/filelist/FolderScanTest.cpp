@@ -1,4 +1,5 @@
 #include "filelist/FolderScan.h"
+#include "platform/DesignedNames.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/SettingsKeys.h"
 
@@ -138,7 +139,7 @@ TEST_F(FolderScanTest, FailuresAreReportedLineByLineAndThePointerIsReset) {
   picker.answer = u"/gone"_s;
   AddAllHtmlFilesInFolder(servicesOn(fileSystem));
   ASSERT_EQ(errors.reports.size(), 2u);
-  EXPECT_EQ(errors.reports[0].location, FormLocation("PushButton6_Click"));
+  EXPECT_EQ(errors.reports[0].location, WindowLocation(designed::AddFolder));
   EXPECT_EQ(errors.reports[0].line, 106);
   EXPECT_EQ(errors.reports[1].line, 112);
   EXPECT_EQ(pointers, (QList<Pointer>{Pointer::Busy, Pointer::Default}));

@@ -3,6 +3,7 @@
 #include "fakes/FakeOutputs.h"
 #include "fakes/FakeServices.h"
 #include "output/OutputButtons.h"
+#include "platform/DesignedNames.h"
 #include "platform/ReportingLaunches.h"
 
 #include <QFile>
@@ -107,7 +108,7 @@ TEST_F(OutputButtons, SaveOntoAFullDiskIsReportedWithTheSystemsCauseAtLine114And
   SaveResultsAsTextFile(services());
   EXPECT_EQ(
       errors.reports,
-      (std::vector<ErrorReport>{{u"No space left on device"_s, FormLocation("PushButton4_Click"), 114}}));
+      (std::vector<ErrorReport>{{u"No space left on device"_s, WindowLocation(designed::SaveAsText), 114}}));
   QFile saved(path);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), "old rows");

@@ -1,5 +1,6 @@
 #include "platform/ErrorTrap.h"
 
+#include "platform/DesignedNames.h"
 #include "platform/Failure.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class RecordingReporter : public ErrorReporter {
 };
 
 TEST(ErrorReport, TextJoinsDescriptionLocationLineAndRequest) {
-  const ErrorReport report{QStringLiteral("Permission denied"), FormLocation("PushButton10_Click"), 102};
+  const ErrorReport report{QStringLiteral("Permission denied"), WindowLocation(designed::LoadSamples), 102};
   EXPECT_EQ(
       report.text(),
       QStringLiteral("Permission denied\r\nin FerrowendApp2021/08/31.Form1.PushButton10_Click at line 102"
@@ -29,14 +30,14 @@ TEST(ErrorReport, TextJoinsDescriptionLocationLineAndRequest) {
 }
 
 TEST(ErrorReport, LocationTexts) {
-  EXPECT_EQ(FormLocation("Form_Load"), QStringLiteral("in FerrowendApp2021/08/31.Form1.Form_Load "));
-  EXPECT_EQ(AddFolderLocation("GetSubDirectories2016"),
+  EXPECT_EQ(WindowLocation(designed::StartUp), QStringLiteral("in FerrowendApp2021/08/31.Form1.Form_Load "));
+  EXPECT_EQ(FolderLocation(designed::FolderListing),
             QStringLiteral("in TavrelTitle2021/08/31.AddFolder.GetSubDirectories2016 "));
 }
 
 TEST(ErrorTrap, ReportsEachFailureWithItsLineAndResumesWithTheNextStatement) {
   RecordingReporter reporter;
-  ErrorTrap trap(FormLocation("PushButton7_Click"), reporter);
+  ErrorTrap trap(WindowLocation(designed::StartStop), reporter);
   std::vector<int> ran;
   trap.line(Line{100}, [&] { ran.push_back(100); });
   trap.line(Line{102}, [&] { throw Failure(QStringLiteral("first"), 53); });
@@ -47,14 +48,14 @@ TEST(ErrorTrap, ReportsEachFailureWithItsLineAndResumesWithTheNextStatement) {
   EXPECT_EQ(ran, (std::vector<int>{100, 104, 108}));
   ASSERT_EQ(reporter.reports.size(), 2u);
   EXPECT_EQ(reporter.reports[0],
-            (ErrorReport{QStringLiteral("first"), FormLocation("PushButton7_Click"), 102}));
+            (ErrorReport{QStringLiteral("first"), WindowLocation(designed::StartStop), 102}));
   EXPECT_EQ(reporter.reports[1].description, QStringLiteral("second"));
   EXPECT_EQ(reporter.reports[1].line, 106);
 }
 
 TEST(ErrorTrap, FailingTestOfAConditionalEntersWhatItGoverns) {
   RecordingReporter reporter;
-  ErrorTrap trap(FormLocation("Form_Load"), reporter);
+  ErrorTrap trap(WindowLocation(designed::StartUp), reporter);
   EXPECT_TRUE(trap.test(Line{110}, []() -> bool { throw Failure(QStringLiteral("bad")); }));
   EXPECT_FALSE(trap.test(Line{112}, [] { return false; }));
   ASSERT_EQ(reporter.reports.size(), 1u);
@@ -63,7 +64,7 @@ TEST(ErrorTrap, FailingTestOfAConditionalEntersWhatItGoverns) {
 
 TEST(ErrorTrap, FailureWithTheEndingNumberRunsItsActionAndEndsTheProcedure) {
   RecordingReporter reporter;
-  ErrorTrap trap(FormLocation("PushButton1_Click"), reporter);
+  ErrorTrap trap(WindowLocation(designed::AddFiles), reporter);
   int endings = 0;
   trap.endOnFailureNumber(20476, [&] { ++endings; });
   trap.line(Line{100}, [&] { throw Failure(QStringLiteral("other"), 53); });

@@ -39,17 +39,14 @@ class PlainHost : public SearchHost {
   void guard(SearchStage, SearchStep step) override { step(); }
 };
 
-// The committed rows' values of a whole run over `paths`, as a front end frames each file.
+// The committed rows' values of a whole run over `paths`.
 QStringList Search(const QStringList& paths, const SearchQuery& query, int threads,
                    const FileOpener& open = {}) {
   FakeRowSink sink;
   const PathList list(paths);
   PlainHost host;
   SearchSession session(sink, list, list.fileCount(), open, SearchThreads{threads});
-  for (int i = 1; i <= list.fileCount(); ++i) {
-    sink.beginFile(i, paths[i - 1]);
-    if (session.search(i, paths[i - 1], query, true, host).kind == FileOutcome::Kind::Searched) sink.commit();
-  }
+  for (int i = 1; i <= list.fileCount(); ++i) session.search(i, paths[i - 1], query, true, host);
   QStringList values;
   for (const ResultRow& row : sink.rows) values << row.file + u" | "_s + row.value;
   return values;
@@ -225,13 +222,9 @@ QStringList Transcript(RunPlan run, int threads, const FileOpener& open) {
         continue;
       }
       const QString path = list.fileEntry(i);
-      sink.beginFile(i, path);
       const FileOutcome outcome = session.search(i, path, run.query, true, host);
-      if (outcome.kind == FileOutcome::Kind::Unreadable) {
+      if (outcome.kind == FileOutcome::Kind::Unreadable)
         failures << u"unreadable "_s + DescribeFailure(outcome.failure);
-      } else {
-        sink.commit();
-      }
     }
   }
   QStringList transcript;

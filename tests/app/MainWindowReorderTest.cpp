@@ -1,5 +1,5 @@
 #include "DragAndDrop.h"
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 
 #include <QMimeData>
 #include <QScrollBar>
@@ -11,27 +11,27 @@ using namespace Qt::Literals::StringLiterals;
 
 // Real mouse input on the file list: press, moves with the button held and release go through the
 // window system as a user's would.
-class Form1ReorderTest : public testing::Form1Fixture {
+class MainWindowReorderTest : public testing::MainWindowFixture {
  protected:
-  QWidget* entries() const { return ui().ListView1->viewport(); }
+  QWidget* entries() const { return ui().fileListView->viewport(); }
   QStringList order() const { return form->fileList().entries(); }
 
   QPoint over(int position) const {
-    const QRect rect = ui().ListView1->visualRect(form->fileList().index(position - 1, 0));
+    const QRect rect = ui().fileListView->visualRect(form->fileList().index(position - 1, 0));
     return {20, rect.center().y()};
   }
   void press(QPoint at) { QTest::mousePress(entries(), Qt::LeftButton, {}, at); }
   void moveTo(QPoint at) { QTest::mouseMove(entries(), at); }
   void release(QPoint at) { QTest::mouseRelease(entries(), Qt::LeftButton, {}, at); }
   int selected() const {
-    const QModelIndexList rows = ui().ListView1->selectionModel()->selectedRows();
+    const QModelIndexList rows = ui().fileListView->selectionModel()->selectedRows();
     return rows.isEmpty() ? 0 : rows.first().row() + 1;
   }
-  int firstShown() const { return ui().ListView1->verticalScrollBar()->value() + 1; }
-  bool listHasOwnPointer() const { return ui().ListView1->testAttribute(Qt::WA_SetCursor); }
+  int firstShown() const { return ui().fileListView->verticalScrollBar()->value() + 1; }
+  bool listHasOwnPointer() const { return ui().fileListView->testAttribute(Qt::WA_SetCursor); }
 };
 
-TEST_F(Form1ReorderTest, PressingBAndMovingOverCGivesACBWithBSelectedAndBack) {
+TEST_F(MainWindowReorderTest, PressingBAndMovingOverCGivesACBWithBSelectedAndBack) {
   start(QCoreApplication::applicationDirPath());
   form->fileList().append(QStringList{u"a"_s, u"b"_s, u"c"_s});
   press(over(2));
@@ -46,14 +46,14 @@ TEST_F(Form1ReorderTest, PressingBAndMovingOverCGivesACBWithBSelectedAndBack) {
   release(over(2));
 }
 
-TEST_F(Form1ReorderTest, TheDragPointerShowsFromPressToReleaseAndAClickMovesNothing) {
+TEST_F(MainWindowReorderTest, TheDragPointerShowsFromPressToReleaseAndAClickMovesNothing) {
   start(QCoreApplication::applicationDirPath());
   form->fileList().append(QStringList{u"a"_s, u"b"_s, u"c"_s});
   EXPECT_FALSE(listHasOwnPointer());
   press(over(1));
   ASSERT_TRUE(listHasOwnPointer());
-  EXPECT_EQ(ui().ListView1->cursor().shape(), Qt::BitmapCursor);
-  EXPECT_EQ(ui().ListView1->cursor().pixmap().toImage(),
+  EXPECT_EQ(ui().fileListView->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(ui().fileListView->cursor().pixmap().toImage(),
             QImage(QCoreApplication::applicationDirPath() + u"/drag.ico"_s));
   release(over(1));
   EXPECT_FALSE(listHasOwnPointer());
@@ -61,13 +61,13 @@ TEST_F(Form1ReorderTest, TheDragPointerShowsFromPressToReleaseAndAClickMovesNoth
   EXPECT_EQ(selected(), 1);
 }
 
-TEST_F(Form1ReorderTest, AMissingOrBrokenDragIconGivesTheMovePointerAndNoReport) {
+TEST_F(MainWindowReorderTest, AMissingOrBrokenDragIconGivesTheMovePointerAndNoReport) {
   files.write(u"drag.ico"_s, "not an icon");
   for (const QString& folder : {QString(), files.root()}) {
     start(folder);
     form->fileList().append(QStringList{u"a"_s, u"b"_s});
     press(over(1));
-    EXPECT_EQ(ui().ListView1->cursor().shape(), Qt::DragMoveCursor);
+    EXPECT_EQ(ui().fileListView->cursor().shape(), Qt::DragMoveCursor);
     moveTo(over(2));
     release(over(2));
     EXPECT_EQ(order(), (QStringList{u"b"_s, u"a"_s}));
@@ -75,7 +75,7 @@ TEST_F(Form1ReorderTest, AMissingOrBrokenDragIconGivesTheMovePointerAndNoReport)
   }
 }
 
-TEST_F(Form1ReorderTest, MovingWithoutAButtonOrOverEmptySpaceChangesNothing) {
+TEST_F(MainWindowReorderTest, MovingWithoutAButtonOrOverEmptySpaceChangesNothing) {
   start();
   form->fileList().append(QStringList{u"a"_s, u"b"_s, u"c"_s});
   QTest::mouseClick(entries(), Qt::LeftButton, {}, over(1));
@@ -84,7 +84,7 @@ TEST_F(Form1ReorderTest, MovingWithoutAButtonOrOverEmptySpaceChangesNothing) {
   EXPECT_EQ(order(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
   EXPECT_EQ(selected(), 1);
 
-  const QPoint belowTheLast = over(3) + QPoint(0, ui().ListView1->rowHeight());
+  const QPoint belowTheLast = over(3) + QPoint(0, ui().fileListView->rowHeight());
   ASSERT_TRUE(entries()->rect().contains(belowTheLast));
   press(over(3));
   moveTo(belowTheLast);
@@ -92,7 +92,7 @@ TEST_F(Form1ReorderTest, MovingWithoutAButtonOrOverEmptySpaceChangesNothing) {
   EXPECT_EQ(order(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
 }
 
-TEST_F(Form1ReorderTest, EqualPathsAreNeverExchanged) {
+TEST_F(MainWindowReorderTest, EqualPathsAreNeverExchanged) {
   start();
   form->fileList().append(QStringList{u"/same"_s, u"/other"_s, u"/same"_s});
   press(over(1));
@@ -104,15 +104,15 @@ TEST_F(Form1ReorderTest, EqualPathsAreNeverExchanged) {
   release(over(2));
 }
 
-TEST_F(Form1ReorderTest, AfterClearListNothingIsExchangedUntilAnEntryIsClicked) {
+TEST_F(MainWindowReorderTest, AfterClearListNothingIsExchangedUntilAnEntryIsClicked) {
   start();
   form->fileList().append(QStringList{u"a"_s, u"b"_s});
   QTest::mouseClick(entries(), Qt::LeftButton, {}, over(2));
-  QTest::mouseClick(ui().button(9), Qt::LeftButton);
+  QTest::mouseClick(ui().clearFileList, Qt::LeftButton);
   form->fileList().append(QStringList{u"x"_s, u"y"_s, u"z"_s});
 
   // A press on empty space below the entries holds the button but clicks no entry.
-  const QPoint empty = over(3) + QPoint(0, ui().ListView1->rowHeight());
+  const QPoint empty = over(3) + QPoint(0, ui().fileListView->rowHeight());
   ASSERT_TRUE(entries()->rect().contains(empty));
   press(empty);
   moveTo(over(3));
@@ -129,12 +129,12 @@ TEST_F(Form1ReorderTest, AfterClearListNothingIsExchangedUntilAnEntryIsClicked) 
 }
 
 // The zone once counted from the screen's top edge: it scrolled always or never, as the window stood.
-TEST_F(Form1ReorderTest, ScrollZoneIsTheFirstAndLastShownEntryOfTheList) {
+TEST_F(MainWindowReorderTest, ScrollZoneIsTheFirstAndLastShownEntryOfTheList) {
   start();
   QStringList paths;
   for (int i = 1; i <= 30; ++i) paths << u"/entry%1"_s.arg(i, 2, 10, QChar(u'0'));
   form->fileList().append(paths);
-  const int whole = ui().ListView1->wholeRowsShown();
+  const int whole = ui().fileListView->wholeRowsShown();
   ASSERT_GE(whole, 3);
   ASSERT_EQ(firstShown(), 1);
 
@@ -159,7 +159,7 @@ TEST_F(Form1ReorderTest, ScrollZoneIsTheFirstAndLastShownEntryOfTheList) {
   release(firstRow);
 }
 
-TEST_F(Form1ReorderTest, FilesDroppedFromOutsideStillLandAfterReordering) {
+TEST_F(MainWindowReorderTest, FilesDroppedFromOutsideStillLandAfterReordering) {
   start();
   form->fileList().append(QStringList{u"a"_s, u"b"_s});
   press(over(1));
@@ -170,27 +170,27 @@ TEST_F(Form1ReorderTest, FilesDroppedFromOutsideStillLandAfterReordering) {
   data.setUrls({QUrl::fromLocalFile(dropped)});
   EXPECT_TRUE(testing::DragAndDrop(entries(), data));
   EXPECT_EQ(order(), (QStringList{u"b"_s, u"a"_s, dropped}));
-  EXPECT_FALSE(ui().ListView1->dragEnabled());
+  EXPECT_FALSE(ui().fileListView->dragEnabled());
 }
 
 // Moves without a button once never reached either list, so the hand of a button stayed over them.
-TEST_F(Form1ReorderTest, MovesWithoutAButtonOverEitherListResetTheHandUnlessBusy) {
+TEST_F(MainWindowReorderTest, MovesWithoutAButtonOverEitherListResetTheHandUnlessBusy) {
   start();
-  for (ReportView* list : {ui().ListView1, ui().ListView2}) {
-    moveOver(ui().button(1));
+  for (ReportView* list : {ui().fileListView, ui().resultsTable}) {
+    moveOver(ui().addFiles);
     ASSERT_EQ(form->pointer(), Pointer::Hand);
     QTest::mouseMove(list->viewport(), QPoint(30, 30));
     EXPECT_EQ(form->pointer(), Pointer::Default) << list->objectName().toStdString();
   }
 
   form->fileList().append(files.write(u"a.html"_s, "x"));
-  QTest::keyClicks(ui().Text1, u"x"_s);
+  QTest::keyClicks(ui().termBox, u"x"_s);
   Pointer overResults{};
   duringNextYield([&] {
-    QTest::mouseMove(ui().ListView2->viewport(), QPoint(40, 40));
+    QTest::mouseMove(ui().resultsTable->viewport(), QPoint(40, 40));
     overResults = form->pointer();
   });
-  QTest::mouseClick(ui().button(7), Qt::LeftButton);
+  QTest::mouseClick(ui().startStop, Qt::LeftButton);
   EXPECT_EQ(overResults, Pointer::Busy);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form1Services.h"
+#include "app/MainWindowServices.h"
 #include "fakes/FakeOutputs.h"
 #include "fakes/FakeServices.h"
 #include "platform/PosixFileSystem.h"
@@ -8,7 +8,7 @@
 namespace ferrowend::testing {
 
 // Every service a main window asks for, as fakes, but the real file system (a caller may give another).
-struct FakeForm1Services {
+struct FakeMainWindowServices {
   FakeSettingsStore settings;
   RecordingMessages messages;
   RecordingErrors errors;
@@ -25,21 +25,21 @@ struct FakeForm1Services {
   QString applicationTitle;
 
   // A run serves the window between every two files, so that a test acts at the yield it names.
-  Form1Services services(const QString& programFolder = QString()) {
-    Form1Services s{settings,
-                    messages,
-                    errors,
-                    prompts,
-                    dialog,
-                    *fileSystemInUse,
-                    folderPicker,
-                    launcher,
-                    random,
-                    programFolder,
-                    [this](const QString& title) { applicationTitle = title; },
-                    clipboard,
-                    spreadsheet,
-                    editor};
+  MainWindowServices services(const QString& programFolder = QString()) {
+    MainWindowServices s{settings,
+                         messages,
+                         errors,
+                         prompts,
+                         dialog,
+                         *fileSystemInUse,
+                         folderPicker,
+                         launcher,
+                         random,
+                         programFolder,
+                         [this](const QString& title) { applicationTitle = title; },
+                         clipboard,
+                         spreadsheet,
+                         editor};
     s.runServeMs = 0;
     return s;
   }

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/ResultsModelTable.h"
 #include "output/OutputButtons.h"
 #include "platform/Pacing.h"
@@ -9,16 +9,16 @@
 
 namespace ferrowend {
 
-void Form1::wireOutputButtons() {
-  wireButtons({{3, &Form1::PushButton3_Click},
-               {4, &Form1::PushButton4_Click},
-               {8, &Form1::PushButton8_Click},
-               {11, &Form1::PushButton11_Click},
-               {13, &Form1::PushButton13_Click}});
+void MainWindow::wireOutputButtons() {
+  wireButtons({{ui_.openSelectedFile, &MainWindow::openSelectedFileClicked},
+               {ui_.saveAsText, &MainWindow::saveAsTextClicked},
+               {ui_.copyResults, &MainWindow::copyResultsClicked},
+               {ui_.openAllFiles, &MainWindow::openAllFilesClicked},
+               {ui_.exportToSpreadsheet, &MainWindow::exportToSpreadsheetClicked}});
 }
 
 template <class Handler>
-void Form1::runOutput(Handler handler) {
+void MainWindow::runOutput(Handler handler) {
   // Closing the window while an output serves it ends the program, as during a search.
   ++yieldingWork_;
   const std::unique_ptr<int, void (*)(int*)> done(&yieldingWork_, [](int* depth) { --*depth; });
@@ -33,7 +33,7 @@ void Form1::runOutput(Handler handler) {
           std::chrono::milliseconds(10), [] { QCoreApplication::processEvents(); }, PaceClock::Coarse),
       [this](Pointer pointer) { setPointer(pointer); },
       [this]() -> std::optional<qsizetype> {
-        const QModelIndexList selected = ui_.ListView2->selectionModel()->selectedRows();
+        const QModelIndexList selected = ui_.resultsTable->selectionModel()->selectedRows();
         if (selected.isEmpty()) return std::nullopt;
         return selected.first().row();
       },
@@ -41,23 +41,23 @@ void Form1::runOutput(Handler handler) {
   handler(services);
 }
 
-void Form1::PushButton3_Click() {
+void MainWindow::openSelectedFileClicked() {
   runOutput(OpenSelectedFile);
 }
 
-void Form1::PushButton4_Click() {
+void MainWindow::saveAsTextClicked() {
   runOutput(SaveResultsAsTextFile);
 }
 
-void Form1::PushButton8_Click() {
+void MainWindow::copyResultsClicked() {
   runOutput(CopyResultsToClipboard);
 }
 
-void Form1::PushButton11_Click() {
+void MainWindow::openAllFilesClicked() {
   runOutput(OpenAllFiles);
 }
 
-void Form1::PushButton13_Click() {
+void MainWindow::exportToSpreadsheetClicked() {
   runOutput(SaveResultsAsExcelFile);
 }
 

@@ -21,7 +21,7 @@
 namespace ferrowend {
 
 // What the main window asks of the outside world; tests pass fakes.
-struct Form1Services {
+struct MainWindowServices {
   SettingsStore& settings;
   MessageBoxes& messages;
   ErrorReporter& errors;

@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -7,7 +7,7 @@ namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-class Form1KeyboardTest : public testing::Form1Fixture {
+class MainWindowKeyboardTest : public testing::MainWindowFixture {
  protected:
   void SetUp() override {
     start();
@@ -18,16 +18,16 @@ class Form1KeyboardTest : public testing::Form1Fixture {
   static QString focusedName() { return focused() ? focused()->objectName() : u"(none)"_s; }
 };
 
-TEST_F(Form1KeyboardTest, TermBoxHasTheFocusAtStartUp) {
-  EXPECT_EQ(focused(), ui().Text1);
-  EXPECT_TRUE(ui().Option3->isChecked());
+TEST_F(MainWindowKeyboardTest, TermBoxHasTheFocusAtStartUp) {
+  EXPECT_EQ(focused(), ui().termBox);
+  EXPECT_TRUE(ui().searchForThis->isChecked());
   // Nothing but the start-up's sample list is stored: the focus writes no term.
   EXPECT_EQ(settings.writes, QStringList{u"Snapshot="_s});
 }
 
 // Tab went in the order the controls were made. It follows the screen: the left column top to
 // bottom, each row left to right, then the right column. An option group is one stop.
-TEST_F(Form1KeyboardTest, TabFollowsTheScreenLeftColumnThenTheRight) {
+TEST_F(MainWindowKeyboardTest, TabFollowsTheScreenLeftColumnThenTheRight) {
   QStringList visited;
   for (int i = 0; i < 23; ++i) {
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -40,63 +40,63 @@ TEST_F(Form1KeyboardTest, TabFollowsTheScreenLeftColumnThenTheRight) {
             "PushButton5 ListView1 PushButton1 PushButton6 PushButton9 PushButton10 Text1 Option4"_s);
 }
 
-TEST_F(Form1KeyboardTest, EnterInTheTermBoxPressesStartSearching) {
+TEST_F(MainWindowKeyboardTest, EnterInTheTermBoxPressesStartSearching) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
     messages.shown.clear();
-    QTest::keyClick(ui().Text1, key);
+    QTest::keyClick(ui().termBox, key);
     EXPECT_EQ(messages.shown, QStringList{u"You forgot to input search text"_s}) << key;
   }
-  QTest::keyClicks(ui().Text1, u"x"_s);
+  QTest::keyClicks(ui().termBox, u"x"_s);
   messages.shown.clear();
-  QTest::keyClick(ui().Text1, Qt::Key_Return);
+  QTest::keyClick(ui().termBox, Qt::Key_Return);
   EXPECT_EQ(messages.shown, QStringList{u"No files added."_s});
 }
 
-TEST_F(Form1KeyboardTest, EnterOrSpaceOnAFocusedButtonPressesIt) {
+TEST_F(MainWindowKeyboardTest, EnterOrSpaceOnAFocusedButtonPressesIt) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     messages.shown.clear();
-    ui().button(5)->setFocus();
+    ui().help->setFocus();
     QTest::keyClick(focused(), key);
     ASSERT_EQ(messages.shown.size(), 1) << key;  // "Help"
     EXPECT_TRUE(messages.shown[0].startsWith(u"Questions?"_s)) << key;
   }
   prompts.inputAnswers = {u"red"_s};
-  ui().button(12)->setFocus();
+  ui().addTermSet->setFocus();
   QTest::keyClick(focused(), Qt::Key_Return);
   EXPECT_EQ(settings.values.value(u"FindSets"_s), u"::red"_s);
 }
 
-TEST_F(Form1KeyboardTest, EscapeStopsARunAndDoesNothingElse) {
+TEST_F(MainWindowKeyboardTest, EscapeStopsARunAndDoesNothingElse) {
   for (int i = 1; i <= 3; ++i) form->fileList().append(files.write(u"f%1.html"_s.arg(i), "x"));
-  QTest::keyClick(ui().Text1, Qt::Key_Escape);  // no run: Escape must not start one
+  QTest::keyClick(ui().termBox, Qt::Key_Escape);  // no run: Escape must not start one
   EXPECT_TRUE(messages.shown.isEmpty());
   EXPECT_EQ(form->results().size(), 0);
 
-  QTest::keyClicks(ui().Text1, u"x"_s);
+  QTest::keyClicks(ui().termBox, u"x"_s);
   QString captionAfterEscape;
   duringNextYield([&] {
     QTest::keyClick(focused(), Qt::Key_Escape);
-    captionAfterEscape = ui().button(7)->text();
+    captionAfterEscape = ui().startStop->text();
   });
-  QTest::keyClick(ui().Text1, Qt::Key_Return);
+  QTest::keyClick(ui().termBox, Qt::Key_Return);
   EXPECT_EQ(captionAfterEscape, u"Start Searching"_s);
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u' ').toStdString();  // no "Done."
   EXPECT_EQ(form->results().size(), 1);  // the first file's row, then the run stopped
 }
 
-class Form1TermBoxEnterTest : public testing::Form1Fixture {};
+class MainWindowTermBoxEnterTest : public testing::MainWindowFixture {};
 
 // After a restart in term-set mode, Enter in the term box showing a term searched the empty set list and
 // emptied the results. It searches for that term, selecting "Search for this:" as typing there does.
-TEST_F(Form1TermBoxEnterTest, EnterAfterARestartInSetModeSearchesForTheTermShown) {
+TEST_F(MainWindowTermBoxEnterTest, EnterAfterARestartInSetModeSearchesForTheTermShown) {
   settings.values = {{u"Text1"_s, u"needle"_s}, {u"Option3"_s, u"False"_s}, {u"Option4"_s, u"True"_s}};
   start();
-  ASSERT_TRUE(ui().Option4->isChecked());
+  ASSERT_TRUE(ui().searchForMultiple->isChecked());
   form->fileList().append(files.write(u"page.html"_s, "hay needle hay"));
   settings.writes.clear();
 
-  QTest::keyClick(ui().Text1, Qt::Key_Return);
-  EXPECT_TRUE(ui().Option3->isChecked());
+  QTest::keyClick(ui().termBox, Qt::Key_Return);
+  EXPECT_TRUE(ui().searchForThis->isChecked());
   EXPECT_EQ(settings.writes, (QStringList{u"Option3=True"_s, u"Option4=False"_s}));
   EXPECT_EQ(form->results().size(), 1);
   EXPECT_EQ(messages.shown, QStringList{u"Done."_s});

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include "app/DroppedFiles.h"
 #include "app/PaintPacer.h"
@@ -10,6 +10,7 @@
 #include "filelist/FileListRemoval.h"
 #include "filelist/FolderScan.h"
 #include "help/HelpMessage.h"
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Failure.h"
 #include "platform/Pacing.h"
@@ -26,116 +27,116 @@
 namespace ferrowend {
 namespace {
 
-enum class PushButton2_ClickLine : int { ClearResults = 100 };
-enum class PushButton5_ClickLine : int { ShowHelp = 100 };
-enum class PushButton9_ClickLine : int { ClearFileList = 100 };
+enum class ClearResultsLine : int { ClearResults = 100 };
+enum class HelpLine : int { ShowHelp = 100 };
+enum class ClearFileListLine : int { ClearFileList = 100 };
 
 }  // namespace
 
-Form1::Form1(Form1Services services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), ui_(BuildForm1Controls(*this)) {
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), ui_(BuildMainWindowControls(*this)) {
   setFixedSize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(ClientHeightTwips));
   wireControls();
-  Form_Load();
-  ui_.ListView1->setHeaderNote([this] { return FileListNote(fileList_.count()); });
-  ui_.ListView2->setHeaderNote([this] { return ResultsNote(results_.size(), results_.fileCount()); });
-  ui_.Text1->setFocus();
+  startUp();
+  ui_.fileListView->setHeaderNote([this] { return FileListNote(fileList_.count()); });
+  ui_.resultsTable->setHeaderNote([this] { return ResultsNote(results_.size(), results_.fileCount()); });
+  ui_.termBox->setFocus();
 }
 
-void Form1::wireButtons(std::initializer_list<std::pair<int, void (Form1::*)()>> handlers) {
-  for (const auto& [number, handler] : handlers) {
-    connect(ui_.button(number), &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+void MainWindow::wireButtons(
+    std::initializer_list<std::pair<QPushButton*, void (MainWindow::*)()>> handlers) {
+  for (const auto& [button, handler] : handlers) {
+    connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
   }
 }
 
-void Form1::wireControls() {
-  wireButtons({{1, &Form1::PushButton1_Click},
-               {2, &Form1::PushButton2_Click},
-               {5, &Form1::PushButton5_Click},
-               {6, &Form1::PushButton6_Click},
-               {7, &Form1::PushButton7_Click},
-               {9, &Form1::PushButton9_Click},
-               {10, &Form1::PushButton10_Click},
-               {12, &Form1::PushButton12_Click},
-               {14, &Form1::PushButton14_Click},
-               {15, &Form1::PushButton15_Click},
-               {16, &Form1::PushButton16_Click}});
+void MainWindow::wireControls() {
+  wireButtons({{ui_.addFiles, &MainWindow::addFilesClicked},
+               {ui_.clearResults, &MainWindow::clearResultsClicked},
+               {ui_.help, &MainWindow::helpClicked},
+               {ui_.addFolder, &MainWindow::addFolderClicked},
+               {ui_.startStop, &MainWindow::startStopClicked},
+               {ui_.clearFileList, &MainWindow::clearFileListClicked},
+               {ui_.loadSamples, &MainWindow::loadSamplesClicked},
+               {ui_.addTermSet, &MainWindow::addTermSetClicked},
+               {ui_.removeTermSet, &MainWindow::removeTermSetClicked},
+               {ui_.clearTermSets, &MainWindow::clearTermSetsClicked},
+               {ui_.loadTermSets, &MainWindow::loadTermSetsClicked}});
   wireOutputButtons();
 
   // Every click runs the option's handler, also on an option already selected; code selects through
   // selectOption.
-  for (QRadioButton* option : {ui_.Option1, ui_.Option2, ui_.Option3, ui_.Option4}) {
+  for (QRadioButton* option : {ui_.matchCase, ui_.ignoreCase, ui_.searchForThis, ui_.searchForMultiple}) {
     connect(option, &QRadioButton::clicked, this, [this, option] { optionClicked(option); });
   }
-  connect(ui_.Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+  connect(ui_.termBox, &QLineEdit::textChanged, this, [this] { termChanged(); });
   // Keyboard: Enter in the term box searches for its term; Escape presses "Start Searching" only as "Stop
   // Searching".
-  connect(ui_.Text1, &QLineEdit::returnPressed, this, [this] { Text1_ReturnPressed(); });
+  connect(ui_.termBox, &QLineEdit::returnPressed, this, [this] { termEntered(); });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-    if (searchControls_.startCaption() == QString::fromUtf16(StopSearchingCaption)) ui_.button(7)->click();
+    if (searchControls_.startCaption() == QString::fromUtf16(StopSearchingCaption)) ui_.startStop->click();
   });
 
   setMouseTracking(true);
-  for (QWidget* watched :
-       {static_cast<QWidget*>(ui_.Frame1), static_cast<QWidget*>(ui_.Frame2), ui_.ListView2->viewport()}) {
+  for (QWidget* watched : {static_cast<QWidget*>(ui_.searchOptionsFrame),
+                           static_cast<QWidget*>(ui_.caseOptionsFrame), ui_.resultsTable->viewport()}) {
     watched->setMouseTracking(true);
     watched->installEventFilter(this);
   }
-  for (QPushButton* button : ui_.pushButtons) {
-    if (!button) continue;
+  for (QPushButton* button : ui_.buttons()) {
     button->setMouseTracking(true);
     button->installEventFilter(this);
   }
-  ui_.Combo1->installEventFilter(this);
-  ui_.ListView1->installEventFilter(this);
-  ui_.ListView1->viewport()->installEventFilter(this);
-  ui_.ListView1->viewport()->setMouseTracking(true);  // moves without a button reset the pointer too
-  ui_.ListView1->viewport()->setAcceptDrops(true);
-  connect(ui_.ListView1, &QAbstractItemView::pressed, this, [this] { ListView1_ItemClick(); });
+  ui_.termSetBox->installEventFilter(this);
+  ui_.fileListView->installEventFilter(this);
+  ui_.fileListView->viewport()->installEventFilter(this);
+  ui_.fileListView->viewport()->setMouseTracking(true);  // moves without a button reset the pointer too
+  ui_.fileListView->viewport()->setAcceptDrops(true);
+  connect(ui_.fileListView, &QAbstractItemView::pressed, this, [this] { fileListEntryPressed(); });
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove:
-      if (watched == ui_.ListView1->viewport()) {
+      if (watched == ui_.fileListView->viewport()) {
         const auto* move = static_cast<QMouseEvent*>(event);
-        ListView1_MouseMove(move->position().toPoint());
+        fileListPointerMoved(move->position().toPoint());
         // With a button held the list would move its selection and scroll by its own rules.
         return move->buttons() != Qt::NoButton;
       }
       if (!movedOverChild(watched, static_cast<QMouseEvent*>(event))) pointerMovedOver(watched);
       break;
     case QEvent::MouseButtonPress:
-      if (watched == ui_.ListView1->viewport()) ListView1_MouseDown();
+      if (watched == ui_.fileListView->viewport()) fileListButtonDown();
       break;
     case QEvent::MouseButtonRelease:
-      if (watched == ui_.ListView1->viewport()) ListView1_MouseUp();
+      if (watched == ui_.fileListView->viewport()) fileListButtonUp();
       break;
     case QEvent::FocusIn:
-      if (watched == ui_.Combo1) Combo1_GotFocus();
+      if (watched == ui_.termSetBox) termSetBoxFocused();
       break;
     case QEvent::KeyPress:
-      if (watched == ui_.ListView1 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        ListView1_KeyDown(DeleteKeyCode);
+      if (watched == ui_.fileListView && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        fileListKeyDown(DeleteKeyCode);
         return true;
       }
       break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-      if (watched == ui_.ListView1->viewport()) {
-        ListView1_OLEDragOver(static_cast<QDragMoveEvent*>(event));
+      if (watched == ui_.fileListView->viewport()) {
+        fileListDragOver(static_cast<QDragMoveEvent*>(event));
         return true;
       }
       break;
     case QEvent::Drop:
-      if (watched == ui_.ListView1->viewport()) {
-        ListView1_OLEDragDrop(static_cast<QDropEvent*>(event));
+      if (watched == ui_.fileListView->viewport()) {
+        fileListDropped(static_cast<QDropEvent*>(event));
         return true;
       }
       break;
     case QEvent::MouseButtonDblClick:
-      if (watched == ui_.ListView1->viewport()) {
-        ListView1_DblClick();
+      if (watched == ui_.fileListView->viewport()) {
+        fileListDoubleClicked();
         return true;
       }
       break;
@@ -145,20 +146,20 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event) {
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   if (!movedOverChild(this, event)) pointerMovedOver(this);
   QWidget::mouseMoveEvent(event);
 }
 
 // A move that a control ignored travels on to its frame and the window; only the control answers it.
-bool Form1::movedOverChild(QObject* watched, const QMouseEvent* event) {
+bool MainWindow::movedOverChild(QObject* watched, const QMouseEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   return widget && !qobject_cast<QPushButton*>(widget) &&
          widget->childAt(event->position().toPoint()) != nullptr;
 }
 
-void Form1::pointerMovedOver(QObject* watched) {
-  if (watched == ui_.button(7)) {
+void MainWindow::pointerMovedOver(QObject* watched) {
+  if (watched == ui_.startStop) {
     setPointer(Pointer::Hand);  // the stop button shows the hand even while busy
     return;
   }
@@ -167,46 +168,46 @@ void Form1::pointerMovedOver(QObject* watched) {
   setPointer(overButton ? Pointer::Hand : Pointer::Default);
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   // Closing ends the program at once, also in the middle of a run or a scan; every setting is stored
   // the moment it changes, so nothing is lost.
   if (yieldingWork_ > 0) std::_Exit(EXIT_SUCCESS);
 }
 
-void Form1::PushButton1_Click() {
+void MainWindow::addFilesClicked() {
   AddFilesByDialog({services_.dialog, fileList_, services_.messages, services_.errors});
 }
 
-void Form1::PushButton2_Click() {
-  ErrorTrap trap(FormLocation("PushButton2_Click"), services_.errors);
-  trap.line(PushButton2_ClickLine::ClearResults, [&] { resultRows_.clear(); });
+void MainWindow::clearResultsClicked() {
+  ErrorTrap trap(WindowLocation(designed::ClearResults), services_.errors);
+  trap.line(ClearResultsLine::ClearResults, [&] { resultRows_.clear(); });
 }
 
-void Form1::PushButton5_Click() {
-  ErrorTrap trap(FormLocation("PushButton5_Click"), services_.errors);
-  trap.line(PushButton5_ClickLine::ShowHelp, [&] { ShowHelpMessage(services_.messages); });
+void MainWindow::helpClicked() {
+  ErrorTrap trap(WindowLocation(designed::Help), services_.errors);
+  trap.line(HelpLine::ShowHelp, [&] { ShowHelpMessage(services_.messages); });
 }
 
-void Form1::PushButton6_Click() {
+void MainWindow::addFolderClicked() {
   const YieldingWork work(yieldingWork_);
   AddAllHtmlFilesInFolder(folderScanServices());
 }
 
-void Form1::PushButton7_Click() {
+void MainWindow::startStopClicked() {
   const YieldingWork work(yieldingWork_);
   {
     // The run yields before every file; painting each of thousands of small files would be most of its
     // time. Each frame shows every row committed so far.
     const PaintPacer pacer(*this, services_.runFrameMs, [this] { resultRows_.flush(); });
-    startStop_.PushButton7_Click();
+    startStop_.startStopClicked();
   }
   resultRows_.finishRun();
 }
 
 // The run sets its pointer for every file; asking the window system for the cursor it already shows
 // cost more than searching a small page.
-void Form1::setPointer(Pointer pointer) {
+void MainWindow::setPointer(Pointer pointer) {
   if (pointer == pointer_) return;
   pointer_ = pointer;
   switch (pointer) {
@@ -222,12 +223,12 @@ void Form1::setPointer(Pointer pointer) {
   }
 }
 
-void Form1::PushButton9_Click() {
-  ErrorTrap trap(FormLocation("PushButton9_Click"), services_.errors);
-  trap.line(PushButton9_ClickLine::ClearFileList, [&] { ClearFileList(fileList_, pointer_); });
+void MainWindow::clearFileListClicked() {
+  ErrorTrap trap(WindowLocation(designed::ClearFileList), services_.errors);
+  trap.line(ClearFileListLine::ClearFileList, [&] { ClearFileList(fileList_, pointer_); });
 }
 
-TermSetServices Form1::termSetServices() {
+TermSetServices MainWindow::termSetServices() {
   return {termSets_,
           services_.prompts,
           services_.messages,
@@ -237,28 +238,28 @@ TermSetServices Form1::termSetServices() {
           [this](Pointer pointer) { setPointer(pointer); }};
 }
 
-FolderScanServices Form1::folderScanServices() {
+FolderScanServices MainWindow::folderScanServices() {
   return {services_.fileSystem, services_.folderPicker, services_.settings, services_.errors, fileList_,
           // A scan yields several times per folder; serving the window every 10 ms is enough.
           ServeAtMostEvery(std::chrono::milliseconds(10), [] { QCoreApplication::processEvents(); }),
           [this](Pointer pointer) { setPointer(pointer); }};
 }
 
-int Form1::selectedFilePosition() const {
-  const QModelIndexList selected = ui_.ListView1->selectionModel()->selectedRows();
+int MainWindow::selectedFilePosition() const {
+  const QModelIndexList selected = ui_.fileListView->selectionModel()->selectedRows();
   return selected.isEmpty() ? 0 : selected.first().row() + 1;
 }
 
-void Form1::ListView1_KeyDown(int keyCode) {
+void MainWindow::fileListKeyDown(int keyCode) {
   if (keyCode != DeleteKeyCode) return;
   RemoveSelectedEntry(fileList_, selectedFilePosition(), pointer_);
 }
 
-void Form1::ListView1_DblClick() {
+void MainWindow::fileListDoubleClicked() {
   RemoveSelectedEntry(fileList_, selectedFilePosition(), pointer_);
 }
 
-void Form1::ListView1_OLEDragOver(QDragMoveEvent* event) {
+void MainWindow::fileListDragOver(QDragMoveEvent* event) {
   if (DroppedFilePaths(*event->mimeData()).isEmpty()) {
     event->ignore();  // the pointer shows that nothing can be dropped
   } else {
@@ -267,55 +268,56 @@ void Form1::ListView1_OLEDragOver(QDragMoveEvent* event) {
 }
 
 // The drop does not mark the window busy; the folder scans inside it serve the window as they go.
-void Form1::ListView1_OLEDragDrop(QDropEvent* event) {
+void MainWindow::fileListDropped(QDropEvent* event) {
   const QStringList paths = DroppedFilePaths(*event->mimeData());
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   AddGivenPaths(paths);
 }
 
-void Form1::AddGivenPaths(const QStringList& paths) {
+void MainWindow::AddGivenPaths(const QStringList& paths) {
   const YieldingWork work(yieldingWork_);
   DropOnFileList(paths, folderScanServices().folderServices(), fileList_);
 }
 
-void Form1::Text1_Change() {
+void MainWindow::termChanged() {
   try {
-    services_.settings.write(QString::fromUtf16(keys::Text1), ui_.Text1->text());
+    services_.settings.write(QString::fromUtf16(keys::Term), ui_.termBox->text());
   } catch (const Failure&) {
     // The term box has no trap: a store that cannot be written leaves the term unsaved, silently.
   }
-  selectOption(ui_.Option3);
+  selectOption(ui_.searchForThis);
 }
 
 // The term box's Enter searches for the term it shows, so it selects "Search for this:" as typing there
 // does; during a run it stops the run, as the button does.
-void Form1::Text1_ReturnPressed() {
-  if (searchControls_.startCaption() != QString::fromUtf16(StopSearchingCaption)) selectOption(ui_.Option3);
-  ui_.button(7)->click();
+void MainWindow::termEntered() {
+  if (searchControls_.startCaption() != QString::fromUtf16(StopSearchingCaption))
+    selectOption(ui_.searchForThis);
+  ui_.startStop->click();
 }
 
-void Form1::Combo1_GotFocus() {
-  selectOption(ui_.Option4);
+void MainWindow::termSetBoxFocused() {
+  selectOption(ui_.searchForMultiple);
 }
 
 // Selecting by code acts as a click, but only on an option that was not selected.
-void Form1::selectOption(QRadioButton* option) {
+void MainWindow::selectOption(QRadioButton* option) {
   if (option->isChecked()) return;
   option->setChecked(true);
   optionClicked(option);
 }
 
-void Form1::optionClicked(const QRadioButton* option) {
-  if (option == ui_.Option1 || option == ui_.Option2) {
-    writeOptionPair(keys::Option1, ui_.Option1, keys::Option2, ui_.Option2);
+void MainWindow::optionClicked(const QRadioButton* option) {
+  if (option == ui_.matchCase || option == ui_.ignoreCase) {
+    writeOptionPair(keys::MatchCase, ui_.matchCase, keys::IgnoreCase, ui_.ignoreCase);
   } else {
-    writeOptionPair(keys::Option3, ui_.Option3, keys::Option4, ui_.Option4);
+    writeOptionPair(keys::SearchForThis, ui_.searchForThis, keys::SearchForMultiple, ui_.searchForMultiple);
   }
 }
 
-void Form1::writeOptionPair(const char16_t* firstKey, QRadioButton* first, const char16_t* secondKey,
-                            QRadioButton* second) {
+void MainWindow::writeOptionPair(const char16_t* firstKey, QRadioButton* first, const char16_t* secondKey,
+                                 QRadioButton* second) {
   try {
     services_.settings.write(QString::fromUtf16(firstKey), TruthText(first->isChecked()));
     services_.settings.write(QString::fromUtf16(secondKey), TruthText(second->isChecked()));

@@ -1,7 +1,8 @@
 #include "AsAnotherUser.h"
 #include "DragAndDrop.h"
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "fakes/FakeFileSystem.h"
+#include "platform/DesignedNames.h"
 
 #include <QMimeData>
 
@@ -17,10 +18,10 @@ QMimeData* filesDragged(const QStringList& paths) {
   return data;
 }
 
-class Form1DropTest : public testing::Form1Fixture {};
+class MainWindowDropTest : public testing::MainWindowFixture {};
 
 // A failure once left the drop handler, and the program ended.
-TEST_F(Form1DropTest, AFailureInsideADropIsReportedAndTheDropGoesOnWithTheNextPath) {
+TEST_F(MainWindowDropTest, AFailureInsideADropIsReportedAndTheDropGoesOnWithTheNextPath) {
   testing::FakeFileSystem fake;
   fake.addFile(u"/drop/one/a.txt"_s);
   fake.addFile(u"/drop/one/.dot"_s, attributes::Archive | attributes::Hidden);
@@ -30,10 +31,10 @@ TEST_F(Form1DropTest, AFailureInsideADropIsReportedAndTheDropGoesOnWithTheNextPa
   start();
   const std::unique_ptr<QMimeData> data(
       filesDragged({u"/drop/one"_s, u"/drop/loose.txt"_s, u"/drop/two"_s, u"/drop/one"_s}));
-  ASSERT_TRUE(testing::DragAndDrop(ui().ListView1->viewport(), *data));
+  ASSERT_TRUE(testing::DragAndDrop(ui().fileListView->viewport(), *data));
 
   EXPECT_EQ(form->fileList().entries(), (QStringList{u"/drop/loose.txt"_s, u"/drop/two/b.txt"_s}));
-  const ErrorReport expected{u"Permission denied"_s, FormLocation("ListView1_OLEDragDrop"), 102};
+  const ErrorReport expected{u"Permission denied"_s, WindowLocation(designed::FileList), 102};
   ASSERT_EQ(errors.reports.size(), 2u);
   EXPECT_EQ(errors.reports[0], expected);
   EXPECT_EQ(errors.reports[1], expected);
@@ -44,7 +45,7 @@ TEST_F(Form1DropTest, AFailureInsideADropIsReportedAndTheDropGoesOnWithTheNextPa
 
 // The tree a user drops when another user's folder lets its names be read but not its files: the drop
 // once ended the program at that folder's dot-file.
-TEST(Form1DropAsAnotherUser, AFolderThatCanBeListedButNotEnteredNeitherEndsTheProgramNorIsReported) {
+TEST(MainWindowDropAsAnotherUser, AFolderThatCanBeListedButNotEnteredNeitherEndsTheProgramNorIsReported) {
   const auto user = testing::AsAnotherUser::find();
   if (!user) GTEST_SKIP() << "running as root without setpriv: every folder is readable";
   testing::TempFiles files;

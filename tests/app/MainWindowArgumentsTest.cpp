@@ -1,6 +1,6 @@
 #include "AsAnotherUser.h"
 #include "DragAndDrop.h"
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "app/ProgramArguments.h"
 
 #include <QDir>
@@ -110,10 +110,10 @@ TEST(ProgramArgumentsAsAnotherUser, AFolderThatCannotBeReadIsNamedAndListedAsIts
   EXPECT_EQ(QString::fromUtf8(list.readAll()), listedOnly + u'\n' + closed + u'\n' + open + u'\n');
 }
 
-class Form1ArgumentsTest : public testing::Form1Fixture {};
+class MainWindowArgumentsTest : public testing::MainWindowFixture {};
 
 // A file manager's "Open With" hands the program what a user could as well have dropped on its list.
-TEST_F(Form1ArgumentsTest, StartingWithAPageAndAFolderListsWhatDroppingThemLists) {
+TEST_F(MainWindowArgumentsTest, StartingWithAPageAndAFolderListsWhatDroppingThemLists) {
   const QString page = files.write(u"loose page.html"_s, "x");
   files.write(u"site/index.html"_s, "x");
   files.write(u"site/notes.txt"_s, "x");
@@ -122,19 +122,19 @@ TEST_F(Form1ArgumentsTest, StartingWithAPageAndAFolderListsWhatDroppingThemLists
 
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(page), QUrl::fromLocalFile(folder)});
-  ASSERT_TRUE(testing::DragAndDrop(start().controls().ListView1->viewport(), data));
+  ASSERT_TRUE(testing::DragAndDrop(start().controls().fileListView->viewport(), data));
   const QStringList dropped = form->fileList().entries();
   ASSERT_EQ(dropped.size(), 4) << dropped.join(u'\n').toStdString();
   ASSERT_EQ(dropped.first(), page);
 
-  form = std::make_unique<Form1>(services());
+  form = std::make_unique<MainWindow>(services());
   form->AddGivenPaths(ReadProgramArguments({QFile::encodeName(page), QFile::encodeName(folder)}).paths);
   EXPECT_EQ(form->fileList().entries(), dropped);
 }
 
 // "DIR/lnk/../x.html" once listed DIR/x.html, which does not exist, and "" the working folder's whole
 // tree. A path is kept as given, made absolute and nothing else: the system follows the link first.
-TEST_F(Form1ArgumentsTest, APathIsKeptAsGivenAndTheEmptyOneIsNotedAndNotListed) {
+TEST_F(MainWindowArgumentsTest, APathIsKeptAsGivenAndTheEmptyOneIsNotedAndNotListed) {
   const QString page = files.write(u"real/x.html"_s, "x");
   ASSERT_TRUE(QDir().mkpath(files.path(u"real/sub"_s)));
   ASSERT_TRUE(QFile::link(files.path(u"real/sub"_s), files.path(u"lnk"_s)));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ComboTermSetList.h"
-#include "app/Form1Controls.h"
-#include "app/Form1Services.h"
+#include "app/MainWindowControls.h"
+#include "app/MainWindowServices.h"
 #include "app/StartStopProcedure.h"
 #include "app/WindowSearchControls.h"
 #include "filelist/FileListModel.h"
@@ -24,56 +24,56 @@
 
 namespace ferrowend {
 
-// Form_Load's line labels, named and valued beside the procedure.
-enum class Form_LoadLine : int;
+// The start-up's line labels, named and valued beside the procedure.
+enum class StartUpLine : int;
 
 // The main window. It owns the controls and wires each event to one handler; the handlers call the
 // subsystems, which talk back through the adapters it owns over its controls.
-class Form1 : public QWidget {
+class MainWindow : public QWidget {
  public:
   static constexpr int ClientWidthTwips = 15960;
   static constexpr int ClientHeightTwips = 6000;
 
   // Creating the window runs its start-up.
-  explicit Form1(Form1Services services, QWidget* parent = nullptr);
+  explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
 
-  const Form1Controls& controls() const { return ui_; }
+  const MainWindowControls& controls() const { return ui_; }
   Pointer pointer() const { return pointer_; }
   const QCursor& handPointer() const { return handPointer_; }
   FileListModel& fileList() { return fileList_; }
   ResultsTableModel& results() { return results_; }
 
-  void PushButton1_Click();
-  void PushButton2_Click();
-  void PushButton3_Click();
-  void PushButton4_Click();
-  void PushButton5_Click();
-  void PushButton6_Click();
-  void PushButton7_Click();
-  void PushButton8_Click();
-  void PushButton9_Click();
-  void PushButton10_Click();
-  void PushButton11_Click();
-  void PushButton12_Click() { AddTermSet(termSetServices()); }
-  void PushButton13_Click();
-  void PushButton14_Click() { RemoveTermSet(termSetServices()); }
-  void PushButton15_Click() { ClearTermSets(termSetServices()); }
-  void PushButton16_Click() { LoadTermSets(termSetServices()); }
-  void ListView1_KeyDown(int keyCode);
-  void ListView1_DblClick();
+  void addFilesClicked();
+  void clearResultsClicked();
+  void openSelectedFileClicked();
+  void saveAsTextClicked();
+  void helpClicked();
+  void addFolderClicked();
+  void startStopClicked();
+  void copyResultsClicked();
+  void clearFileListClicked();
+  void loadSamplesClicked();
+  void openAllFilesClicked();
+  void addTermSetClicked() { AddTermSet(termSetServices()); }
+  void exportToSpreadsheetClicked();
+  void removeTermSetClicked() { RemoveTermSet(termSetServices()); }
+  void clearTermSetsClicked() { ClearTermSets(termSetServices()); }
+  void loadTermSetsClicked() { LoadTermSets(termSetServices()); }
+  void fileListKeyDown(int keyCode);
+  void fileListDoubleClicked();
   // A drag over the list: the no-drop pointer unless it offers files.
-  void ListView1_OLEDragOver(QDragMoveEvent* event);
-  void ListView1_OLEDragDrop(QDropEvent* event);
+  void fileListDragOver(QDragMoveEvent* event);
+  void fileListDropped(QDropEvent* event);
   // Paths handed over on the command line, taken as a drop of them on the list.
   void AddGivenPaths(const QStringList& paths);
   // Reordering by dragging an entry with the button held; `at` is in the list's entry area.
-  void ListView1_MouseDown();
-  void ListView1_ItemClick();
-  void ListView1_MouseMove(const QPoint& at);
-  void ListView1_MouseUp();
-  void Text1_Change();
-  void Text1_ReturnPressed();
-  void Combo1_GotFocus();
+  void fileListButtonDown();
+  void fileListEntryPressed();
+  void fileListPointerMoved(const QPoint& at);
+  void fileListButtonUp();
+  void termChanged();
+  void termEntered();
+  void termSetBoxFocused();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,9 +81,9 @@ class Form1 : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  void Form_Load();
+  void startUp();
   void ApplySkinIfPresent();
-  void restoreOption(Form_LoadLine line, const char16_t* key, const char16_t* defaultValue,
+  void restoreOption(StartUpLine line, const char16_t* key, const char16_t* defaultValue,
                      QRadioButton* button);
   void selectOption(QRadioButton* option);
   void optionClicked(const QRadioButton* option);
@@ -92,7 +92,7 @@ class Form1 : public QWidget {
   void wireControls();
   void wireOutputButtons();
   // Each button's click runs its handler.
-  void wireButtons(std::initializer_list<std::pair<int, void (Form1::*)()>> handlers);
+  void wireButtons(std::initializer_list<std::pair<QPushButton*, void (MainWindow::*)()>> handlers);
   template <class Handler>
   void runOutput(Handler handler);
   void pointerMovedOver(QObject* watched);
@@ -104,10 +104,10 @@ class Form1 : public QWidget {
 
   void setPointer(Pointer pointer);
 
-  Form1Services services_;
-  Form1Controls ui_;
+  MainWindowServices services_;
+  MainWindowControls ui_;
   FileListModel fileList_;
-  ComboTermSetList termSets_{*ui_.Combo1};
+  ComboTermSetList termSets_{*ui_.termSetBox};
   ResultsTableModel results_;
   ResultsTableRows resultRows_{results_, services_.runFrameMs};
   WindowSearchControls searchControls_{{ui_, fileList_, resultRows_, services_.messages, services_.errors,

@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "results/SnippetDisplay.h"
 
 #include <QAbstractItemView>
@@ -90,18 +90,19 @@ QString drawnValue(const QAbstractItemView& view, const QModelIndex& cell) {
 
 // Each row is searched by the window, then its Value cell painted: the texts drawn hold one mark per
 // line break, in UTF-8 and UTF-16 pages, with and without leading "...", and where a chunk ends.
-class SnippetMarksTable : public testing::Form1Fixture, public ::testing::WithParamInterface<MarkCase> {};
+class SnippetMarksTable : public testing::MainWindowFixture,
+                          public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(SnippetMarksTable, LineBreakDrawsAsItsMarkNotAsALineSeparator) {
   const MarkCase& c = GetParam();
   start();
   form->fileList().append(files.write(u"page.html"_s, page(c)));
-  QTest::keyClicks(ui().Text1, u"deadlocks"_s);
-  QTest::mouseClick(ui().button(7), Qt::LeftButton);
+  QTest::keyClicks(ui().termBox, u"deadlocks"_s);
+  QTest::mouseClick(ui().startStop, Qt::LeftButton);
 
   ASSERT_EQ(form->results().size(), 1);
   EXPECT_EQ(form->results().value(0).toStdString(), c.value.toStdString());
-  EXPECT_EQ(drawnValue(*ui().ListView2, ui().ListView2->model()->index(0, 1)).toStdString(),
+  EXPECT_EQ(drawnValue(*ui().resultsTable, ui().resultsTable->model()->index(0, 1)).toStdString(),
             shown(c.value).toStdString());
 }
 

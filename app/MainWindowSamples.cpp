@@ -1,6 +1,7 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include "app/YieldingWork.h"
+#include "platform/DesignedNames.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Pacing.h"
 
@@ -12,11 +13,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-enum class PushButton10_ClickLine : int { LoadSamples = 100, SearchForTable = 102 };
+enum class LoadSamplesLine : int { LoadSamples = 100, SearchForTable = 102 };
 
 }  // namespace
 
-SampleServices Form1::sampleServices() {
+SampleServices MainWindow::sampleServices() {
   return {services_.settings, services_.fileSystem, services_.prompts, services_.launcher,
           services_.programFolder,
           // Scrambling yields once per character; serving the window every 30 ms keeps it responsive.
@@ -24,16 +25,16 @@ SampleServices Form1::sampleServices() {
 }
 
 // "Load Sample/Example Files": works also while the window is busy.
-void Form1::PushButton10_Click() {
+void MainWindow::loadSamplesClicked() {
   const YieldingWork work(yieldingWork_);
-  ErrorTrap trap(FormLocation("PushButton10_Click"), services_.errors);
-  trap.line(PushButton10_ClickLine::LoadSamples, [&] { LoadSampleFiles(sampleServices(), fileList_); });
-  trap.line(PushButton10_ClickLine::SearchForTable, [&] {
+  ErrorTrap trap(WindowLocation(designed::LoadSamples), services_.errors);
+  trap.line(LoadSamplesLine::LoadSamples, [&] { LoadSampleFiles(sampleServices(), fileList_); });
+  trap.line(LoadSamplesLine::SearchForTable, [&] {
     // The term box announces no change when it already holds the term; single-term mode is chosen anyway.
-    if (ui_.Text1->text() == u"table"_s) {
-      Text1_Change();
+    if (ui_.termBox->text() == u"table"_s) {
+      termChanged();
     } else {
-      ui_.Text1->setText(u"table"_s);
+      ui_.termBox->setText(u"table"_s);
     }
   });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TempFiles.h"
-#include "app/Form1.h"
-#include "fakes/FakeForm1Services.h"
+#include "app/MainWindow.h"
+#include "fakes/FakeMainWindowServices.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -16,18 +16,18 @@
 namespace ferrowend::testing {
 
 // A main window over fakes; start() creates it, so a test can store settings first.
-class Form1Fixture : public ::testing::Test, protected FakeForm1Services {
+class MainWindowFixture : public ::testing::Test, protected FakeMainWindowServices {
  protected:
   TempFiles files;
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<MainWindow> form;
 
-  Form1& start(const QString& programFolder = QString()) {
-    form = std::make_unique<Form1>(services(programFolder));
+  MainWindow& start(const QString& programFolder = QString()) {
+    form = std::make_unique<MainWindow>(services(programFolder));
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;
   }
-  const Form1Controls& ui() const { return form->controls(); }
+  const MainWindowControls& ui() const { return form->controls(); }
 
   // Runs `action` at the next yield of the window, as if the user did it while a run goes on.
   static void duringNextYield(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }

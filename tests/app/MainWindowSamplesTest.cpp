@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "platform/Failure.h"
 #include "samples/SampleFiles.h"
 #include "samples/SampleScrambling.h"
@@ -9,7 +9,7 @@ namespace ferrowend {
 namespace {
 using namespace Qt::Literals::StringLiterals;
 
-class Form1SamplesTest : public testing::Form1Fixture {
+class MainWindowSamplesTest : public testing::MainWindowFixture {
  protected:
   QString pageA, pageB;
 
@@ -17,19 +17,19 @@ class Form1SamplesTest : public testing::Form1Fixture {
     pageA = files.write(u"Samples/price-list.html"_s, "<table><tr><td>1</td></tr></table>");
     pageB = files.write(u"Samples/timetable.html"_s, "<table></table>");
   }
-  void press() { QTest::mouseClick(ui().button(10), Qt::LeftButton); }
+  void press() { QTest::mouseClick(ui().loadSamples, Qt::LeftButton); }
   QString storedList() const {
     return UnscrambleText(settings.values.value(u"Snapshot"_s), QString::fromUtf16(SampleKey));
   }
 };
 
-TEST_F(Form1SamplesTest, FirstStartStoresTheSampleListOfTheProgramFolder) {
+TEST_F(MainWindowSamplesTest, FirstStartStoresTheSampleListOfTheProgramFolder) {
   start(files.root());
   EXPECT_EQ(storedList(), pageA + u'|' + pageB);
   EXPECT_TRUE(errors.reports.empty());
 }
 
-TEST_F(Form1SamplesTest, AStoredListIsKeptAsItIs) {
+TEST_F(MainWindowSamplesTest, AStoredListIsKeptAsItIs) {
   settings.values.insert(u"Snapshot"_s, ScrambleText(pageB, QString::fromUtf16(SampleKey)));
   start(files.root());
   EXPECT_TRUE(settings.writes.filter(u"Snapshot="_s).isEmpty());
@@ -37,17 +37,17 @@ TEST_F(Form1SamplesTest, AStoredListIsKeptAsItIs) {
   EXPECT_EQ(form->fileList().entries(), QStringList{pageB});
 }
 
-TEST_F(Form1SamplesTest, TheButtonAddsEachSampleOnceAsksEveryTimeAndSetsTheExampleTerm) {
+TEST_F(MainWindowSamplesTest, TheButtonAddsEachSampleOnceAsksEveryTimeAndSetsTheExampleTerm) {
   settings.values = {{u"Option3"_s, u"False"_s}, {u"Option4"_s, u"True"_s}};
   start(files.root());
-  ASSERT_TRUE(ui().Option4->isChecked());
+  ASSERT_TRUE(ui().searchForMultiple->isChecked());
   press();
   press();
   EXPECT_EQ(form->fileList().entries(), (QStringList{pageA, pageB}));
   EXPECT_EQ(prompts.asked, QStringList(2, QString::fromUtf16(SampleFolderQuestion)));
   EXPECT_TRUE(launcher.opened.isEmpty());
-  EXPECT_EQ(ui().Text1->text(), u"table"_s);
-  EXPECT_TRUE(ui().Option3->isChecked());
+  EXPECT_EQ(ui().termBox->text(), u"table"_s);
+  EXPECT_TRUE(ui().searchForThis->isChecked());
   EXPECT_EQ(settings.values.value(u"Text1"_s), u"table"_s);
   EXPECT_EQ(settings.values.value(u"Option3"_s), u"True"_s);
   EXPECT_EQ(settings.values.value(u"Option4"_s), u"False"_s);
@@ -55,24 +55,24 @@ TEST_F(Form1SamplesTest, TheButtonAddsEachSampleOnceAsksEveryTimeAndSetsTheExamp
 }
 
 // The term box announces no change when it already holds "table", so term-set mode stayed selected.
-TEST_F(Form1SamplesTest, RegressionTermAlreadyTableStillSelectsSingleTermMode) {
+TEST_F(MainWindowSamplesTest, RegressionTermAlreadyTableStillSelectsSingleTermMode) {
   settings.values = {{u"Text1"_s, u"table"_s}, {u"Option3"_s, u"False"_s}, {u"Option4"_s, u"True"_s}};
   start(files.root());
-  ASSERT_TRUE(ui().Option4->isChecked());
+  ASSERT_TRUE(ui().searchForMultiple->isChecked());
   press();
-  EXPECT_TRUE(ui().Option3->isChecked());
+  EXPECT_TRUE(ui().searchForThis->isChecked());
   EXPECT_EQ(settings.values.value(u"Option3"_s), u"True"_s);
   EXPECT_EQ(settings.values.value(u"Option4"_s), u"False"_s);
 }
 
-TEST_F(Form1SamplesTest, YesOpensTheSamplesFolderThroughTheLauncher) {
+TEST_F(MainWindowSamplesTest, YesOpensTheSamplesFolderThroughTheLauncher) {
   start(files.root());
   prompts.yesNoAnswers = {true};
   press();
   EXPECT_EQ(launcher.opened, QList<QUrl>{QUrl::fromLocalFile(files.root() + u"/Samples/"_s)});
 }
 
-TEST_F(Form1SamplesTest, AFailedLoadIsReportedAndTheTermIsStillSet) {
+TEST_F(MainWindowSamplesTest, AFailedLoadIsReportedAndTheTermIsStillSet) {
   start(files.root());
   prompts.yesNoAnswers = {true};
   launcher.onOpen = [](const QUrl&) { throw Failure(u"no file manager"_s); };
@@ -81,15 +81,15 @@ TEST_F(Form1SamplesTest, AFailedLoadIsReportedAndTheTermIsStillSet) {
   EXPECT_EQ(errors.reports[0].location, u"in FerrowendApp2021/08/31.Form1.PushButton10_Click "_s);
   EXPECT_EQ(errors.reports[0].line, 100);
   EXPECT_EQ(form->fileList().count(), 2);
-  EXPECT_EQ(ui().Text1->text(), u"table"_s);
+  EXPECT_EQ(ui().termBox->text(), u"table"_s);
 }
 
-TEST_F(Form1SamplesTest, NoSamplesFolderAddsNothingButStillAsksAndSetsTheTerm) {
+TEST_F(MainWindowSamplesTest, NoSamplesFolderAddsNothingButStillAsksAndSetsTheTerm) {
   start(files.path(u"elsewhere"_s));
   press();
   EXPECT_EQ(form->fileList().count(), 0);
   EXPECT_EQ(prompts.asked.size(), 1);
-  EXPECT_EQ(ui().Text1->text(), u"table"_s);
+  EXPECT_EQ(ui().termBox->text(), u"table"_s);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include "platform/CursorFile.h"
 #include "platform/Failure.h"
@@ -30,19 +30,19 @@ ShownEntries shownEntries(const ReportView& list, int count) {
 
 }  // namespace
 
-void Form1::ListView1_MouseDown() {
+void MainWindow::fileListButtonDown() {
   reorder_.buttonDown();
 }
 
 // Runs after the list selected the entry pressed on.
-void Form1::ListView1_ItemClick() {
-  ui_.ListView1->setCursor(DragPointer(services_.programFolder));
+void MainWindow::fileListEntryPressed() {
+  ui_.fileListView->setCursor(DragPointer(services_.programFolder));
   reorder_.entryClicked(selectedFilePosition());
 }
 
-void Form1::ListView1_MouseMove(const QPoint& at) {
+void MainWindow::fileListPointerMoved(const QPoint& at) {
   if (pointer_ != Pointer::Busy) setPointer(Pointer::Default);
-  ReportView* list = ui_.ListView1;
+  ReportView* list = ui_.fileListView;
   // Only an entry in sight is under the pointer; rows scrolled away above or below are not.
   const QModelIndex under = list->viewport()->rect().contains(at) ? list->indexAt(at) : QModelIndex();
   const ReorderStep step =
@@ -52,9 +52,9 @@ void Form1::ListView1_MouseMove(const QPoint& at) {
 }
 
 // The list shows the window's pointer again.
-void Form1::ListView1_MouseUp() {
+void MainWindow::fileListButtonUp() {
   reorder_.buttonUp();
-  ui_.ListView1->unsetCursor();
+  ui_.fileListView->unsetCursor();
 }
 
 }  // namespace ferrowend
