@@ -1,6 +1,7 @@
 #include "search/AheadJob.h"
 
 #include "platform/FileReader.h"
+#include "search/AheadTuning.h"
 #include "search/FileSearch.h"
 
 #include <algorithm>
@@ -28,8 +29,6 @@ class Blocking {
 // file kept whole for a set counts against what the job may hold.
 class WatchedSource : public ByteSource {
  public:
-  static constexpr std::size_t Piece = std::size_t{1} << 20;
-
   WatchedSource(std::unique_ptr<ByteSource> inner, const AheadLimits& limits, std::size_t& counted)
       : inner_(std::move(inner)), limits_(limits), counted_(counted) {}
 
@@ -37,7 +36,7 @@ class WatchedSource : public ByteSource {
     std::size_t done = 0;
     while (done < size) {
       if (limits_.cancelled()) throw GiveUp{};
-      const std::size_t want = std::min(Piece, size - done);
+      const std::size_t want = std::min(ahead_tuning::ReadPiece, size - done);
       std::size_t got = 0;
       {
         const Blocking call(limits_);

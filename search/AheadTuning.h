@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/WaitServing.h"
-
-#include <chrono>
 #include <cstddef>
 
 // The figures that tune searching ahead on worker threads, in one place, each with what it answers.
@@ -35,8 +32,8 @@ inline constexpr std::size_t RunningPart = 2;
 // A spent result up to this size is freed by the worker that made it: freed on the run's thread, it made
 // the run wait for that worker's allocator. Larger ones are few, from large files, and freed by the run.
 inline constexpr std::size_t GivenBackBytes = std::size_t{256} << 10;
-// The run waits for a file read on another thread this long at most before it serves its front end: the
-// slice every wait that serves the window takes, less than a frame.
-inline constexpr std::chrono::milliseconds WaitSlice = ServeSlice;
+// A worker reads a file in pieces of this size at most and looks for a stop or a drop between them, so
+// that one is noticed within a piece of a large file.
+inline constexpr std::size_t ReadPiece = std::size_t{1} << 20;
 
 }  // namespace ferrowend::ahead_tuning

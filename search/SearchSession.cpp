@@ -2,13 +2,14 @@
 
 #include "platform/FileReader.h"
 #include "platform/FolderReuse.h"
+#include "platform/WaitServing.h"
 #include "search/AheadPlan.h"
-#include "search/AheadTuning.h"
 #include "search/FileSearch.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -122,18 +123,21 @@ FileOutcome SearchSession::searchAhead(int position, const QString& path, const 
   std::optional<AheadResult> ahead;
   std::size_t handedOver = 0;  // rows of the file the sink took while it was searched
   bool stopSeen = false;
-  while (true) {
-    SearchAhead::Waited waited = plan_->ahead().waitFor(position, ahead_tuning::WaitSlice);
-    HandOverFound(host, rows_, waited.found, position, path, handedOver);
-    if ((ahead = std::move(waited.result))) break;
-    host.guard(SearchStage::Reading, [&] { host.serveWhileWaiting(); });
-    // A stop ends the run before the next file, never inside this one: its rows are still all added,
-    // and the files after it are of no use any more.
-    if (!stopSeen && host.stopRequested()) {
-      stopSeen = true;
-      plan_->ahead().dropAfter(position);
-    }
-  }
+  WaitServing(
+      [&](std::chrono::milliseconds slice) {
+        SearchAhead::Waited waited = plan_->ahead().waitFor(position, slice);
+        HandOverFound(host, rows_, waited.found, position, path, handedOver);
+        return (ahead = std::move(waited.result)).has_value();
+      },
+      [&] {
+        host.guard(SearchStage::Reading, [&] { host.serveWhileWaiting(); });
+        // A stop ends the run before the next file, never inside this one: its rows are still all
+        // added, and the files after it are of no use any more.
+        if (!stopSeen && host.stopRequested()) {
+          stopSeen = true;
+          plan_->ahead().dropAfter(position);
+        }
+      });
   const FileOutcome outcome = handOverAhead(host, *ahead, query.setMode, handedOver);
   plan_->ahead().giveBack(std::move(*ahead));
   return outcome;
