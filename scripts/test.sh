@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds the release and the asan presets and runs every test under both,
-# runs every test program that starts threads under ThreadSanitizer, builds the Debian package and checks
-# its installed tree, then runs each fuzz target for ten seconds from its seed corpus.
+# Installs what is missing, checks that every C++ file is as clang-format makes it, then builds the release
+# and the asan presets and runs every test under both, runs every test program that starts threads under
+# ThreadSanitizer, builds the Debian package and checks its installed tree, then runs each fuzz target for
+# ten seconds from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+echo "== format"
+scripts/check-format.sh
 for preset in release asan; do
   echo "== $preset"
   scripts/build.sh "$preset"
