@@ -10,7 +10,8 @@ echo "== format"
 scripts/check-format.sh
 for preset in release asan; do
   echo "== $preset"
-  scripts/build.sh "$preset"
+  # What the tests run, without the benchmarks.
+  scripts/build.sh "$preset" --target ferrowend_tests
   ctest --preset "$preset" -j "$(nproc)"
 done
 echo "== tsan"
