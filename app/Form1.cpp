@@ -68,8 +68,9 @@ void Form1::wireControls() {
     connect(option, &QRadioButton::clicked, this, [this, option] { optionClicked(option); });
   }
   connect(ui_.Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-  // Keyboard: Enter in the term box presses "Start Searching"; Escape presses it only as "Stop Searching".
-  connect(ui_.Text1, &QLineEdit::returnPressed, ui_.button(7), &QPushButton::click);
+  // Keyboard: Enter in the term box searches for its term; Escape presses "Start Searching" only as "Stop
+  // Searching".
+  connect(ui_.Text1, &QLineEdit::returnPressed, this, [this] { Text1_ReturnPressed(); });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
     if (searchControls_.startCaption() == QString::fromUtf16(StopSearchingCaption)) ui_.button(7)->click();
   });
@@ -285,6 +286,13 @@ void Form1::Text1_Change() {
     // The term box has no trap: a store that cannot be written leaves the term unsaved, silently.
   }
   selectOption(ui_.Option3);
+}
+
+// The term box's Enter searches for the term it shows, so it selects "Search for this:" as typing there
+// does; during a run it stops the run, as the button does.
+void Form1::Text1_ReturnPressed() {
+  if (searchControls_.startCaption() != QString::fromUtf16(StopSearchingCaption)) selectOption(ui_.Option3);
+  ui_.button(7)->click();
 }
 
 void Form1::Combo1_GotFocus() {

@@ -72,6 +72,7 @@ class Form1 : public QWidget {
   void ListView1_MouseMove(const QPoint& at);
   void ListView1_MouseUp();
   void Text1_Change();
+  void Text1_ReturnPressed();
   void Combo1_GotFocus();
 
  protected:

@@ -19,7 +19,8 @@ class PaintPacer : public QObject {
   // No Q_OBJECT: an event filter needs no moc.
  public:
   // `beforeFrame` runs just before each frame is painted, to bring what it shows up to date.
-  explicit PaintPacer(QWidget& window, int frameMs = ferrowend::FrameMs, std::function<void()> beforeFrame = {});
+  explicit PaintPacer(QWidget& window, int frameMs = ferrowend::FrameMs,
+                      std::function<void()> beforeFrame = {});
   ~PaintPacer() override;
   PaintPacer(const PaintPacer&) = delete;
   PaintPacer& operator=(const PaintPacer&) = delete;

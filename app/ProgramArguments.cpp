@@ -1,5 +1,8 @@
 #include "app/ProgramArguments.h"
 
+#include "platform/Failure.h"
+#include "platform/PosixFileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -19,6 +22,15 @@ bool IsUtf8(const QByteArray& bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8);
   [[maybe_unused]] const QString text = decoder.decode(bytes);
   return !decoder.hasError();
+}
+
+// The path from the working folder, spelt as given: dropping ".." or "." by text alone would name
+// another file where a symbolic link comes before them.
+QString AbsolutePath(const QString& given) {
+  if (given.startsWith(u'/')) return given;
+  const QString folder = QDir::currentPath();
+  if (folder.endsWith(u'/')) return folder + given;
+  return folder + u'/' + given;
 }
 
 }  // namespace
@@ -44,8 +56,11 @@ ProgramArguments ReadProgramArguments(const QList<QByteArray>& arguments) {
       return only(
           ProgramArguments::Action::Refuse,
           u"ferrowend: unknown option '%1'\nTry 'ferrowend --help'.\n"_s.arg(QFile::decodeName(argument)));
+    } else if (argument.isEmpty()) {
+      // It names no file: taken as the working folder, it would list that folder's whole tree.
+      read.notes << u"ferrowend: '': No such file or directory"_s;
     } else {
-      read.paths << QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(argument)));
+      read.paths << AbsolutePath(QFile::decodeName(argument));
       if (const QString note = GivenPathNote(argument); !note.isEmpty()) read.notes << note;
     }
   }
@@ -73,6 +88,13 @@ QString GivenPathNote(const QByteArray& path) {
   }
   if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
     return u"ferrowend: %1: not a file or a folder, so it holds no text to search"_s.arg(shown);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    try {
+      PosixFileSystem().checkFolderReadable(shown);
+    } catch (const Failure& failure) {
+      return u"ferrowend: %1: %2"_s.arg(shown, failure.description());
+    }
   }
   return {};
 }

@@ -12,12 +12,13 @@ namespace ferrowend {
 struct ProgramArguments {
   enum class Action { Run, Help, Version, Refuse };
   Action action = Action::Run;
-  QStringList paths;  // absolute, in the order given
+  QStringList paths;  // made absolute, and otherwise as given, in the order given
   QStringList notes;  // one for each path that cannot be searched, see GivenPathNote
   QString refusal;    // why the command line was refused
 };
 
-// The arguments after the program's name. "--" ends the options, so a path may start with "-".
+// The arguments after the program's name. "--" ends the options, so a path may start with "-". The empty
+// path names no file: it is noted and not listed.
 ProgramArguments ReadProgramArguments(const QList<QByteArray>& arguments);
 QString ProgramUsage();
 

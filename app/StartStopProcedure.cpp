@@ -44,11 +44,9 @@ class StartStopProcedure::Host : public SearchHost {
       case SearchStage::Matching:
         return file_.query.ignoreCase ? file_.lines.ignoreCaseSearch : file_.lines.exactSearch;
       case SearchStage::AddingRow:
-        return file_.lines.appendRow;
-      case SearchStage::Dropping:
         break;
     }
-    return Line::CommitFile;
+    return file_.lines.appendRow;
   }
 
   StartStopProcedure& procedure_;
@@ -92,7 +90,6 @@ void StartStopProcedure::PushButton7_Click() {
           path = controls_.fileEntry(i);
           hasPath = true;
         }
-        if (hasPath) rows_.beginFile(path);
       });
       // A position that no longer exists (entries removed during the run) is skipped.
       if (!hasPath) {
@@ -105,7 +102,7 @@ void StartStopProcedure::PushButton7_Click() {
                 [&] { controls_.setProgressText(u"Processing: " + GetFileNameFromPath(path)); });
       trap.line(Line::ServeWindow, [&] { controls_.processPendingEvents(); });
       trap.line(Line::FilePointer, [&] { controls_.setPointer(Pointer::Busy); });
-      if (!searchFile(trap, session, i, path)) break;
+      searchFile(trap, session, i, path);
     }
   }
 
@@ -160,23 +157,19 @@ StartStopProcedure::FileQuery StartStopProcedure::readQuery(ErrorTrap& trap) {
   return file;
 }
 
-bool StartStopProcedure::searchFile(ErrorTrap& trap, SearchSession& session, int position,
+void StartStopProcedure::searchFile(ErrorTrap& trap, SearchSession& session, int position,
                                     const QString& path) {
   const FileQuery file = readQuery(trap);
+  // Begun after the yield, so that rows cleared there stay cleared and this file's rows come after.
+  trap.line(Line::ReadFile, [&] { rows_.beginFile(position, path); });
   Host host(*this, trap, file);
   const FileOutcome outcome = session.search(position, path, file.query, file.complete, host);
-  switch (outcome.kind) {
-    case FileOutcome::Kind::Abandoned:
-      return false;
-    case FileOutcome::Kind::Unreadable:
-      // A file read part-way is a file that cannot be read: none of its rows are kept.
-      trap.line(Line::ReadFile, [&] { std::rethrow_exception(outcome.failure); });
-      break;
-    case FileOutcome::Kind::Searched:
-      break;
+  if (outcome.kind == FileOutcome::Kind::Unreadable) {
+    // A file read part-way is a file that cannot be read: the session took its rows back.
+    trap.line(Line::ReadFile, [&] { std::rethrow_exception(outcome.failure); });
+    return;
   }
   trap.line(Line::CommitFile, [&] { rows_.commit(); });
-  return true;
 }
 
 }  // namespace ferrowend

@@ -74,7 +74,7 @@ inline constexpr int UnreadableFileLine = static_cast<int>(PushButton7_ClickLine
 
 // The Start/Stop button. A press while a run is going (delivered at the run's yield, or while it waits
 // for a file read on another thread) is a stop request; the run notices it before its next file, after
-// the current file's rows are in, unless that file is still being read after a short grace. The mode,
+// the current file has been searched to its end and its rows are in. The mode,
 // the case and the terms are read again for every file, as a user may change them at a yield.
 class StartStopProcedure {
  public:
@@ -93,8 +93,7 @@ class StartStopProcedure {
 
   void requestStop(ErrorTrap& trap);
   FileQuery readQuery(ErrorTrap& trap);
-  // False when a stop left the file unread, which ends the run.
-  bool searchFile(ErrorTrap& trap, SearchSession& session, int position, const QString& path);
+  void searchFile(ErrorTrap& trap, SearchSession& session, int position, const QString& path);
 
   SearchControls& controls_;
   RowSink& rows_;

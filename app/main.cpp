@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   }
   for (const QString& note : given.notes) std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
   ferrowend::KeepFreedHeapForReuse();
-  ferrowend::ReportFileSizeLimitAsFailure();
+  ferrowend::ReportFailedWritesAsFailures();
   // Qt is shown no argument, so that it takes no path for one of its own options: its settings come
   // from the environment.
   int qtArgumentCount = 1;

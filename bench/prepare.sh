@@ -86,12 +86,18 @@ bench_reuse_or_make() {
 }
 
 # Prints the corpus folder for SIZE FILES SEED [KIND], generating it unless a complete one is there. KIND
-# utf8 makes the UTF-8 pages instead of the Windows-1252 ones.
+# utf8 makes the UTF-8 pages instead of the Windows-1252 ones; KIND site a documentation site of FILES
+# pages in folders, whose sizes the generator draws, so it takes no SIZE.
 bench_corpus() {
-  local size=$1 files=$2 seed=$3 kind=${4:-}
-  local dir=$bench_data/html-${kind:+$kind-}$size-${files}f-s$seed
-  bench_reuse_or_make "$dir" "$bench_bin/ferrowend-corpus" --out "$dir" --size "$size" --files "$files" \
-    --seed "$seed" ${kind:+"--$kind"}
+  local size=$1 files=$2 seed=$3 kind=${4:-} dir
+  if [[ $kind == site ]]; then
+    dir=$bench_data/html-site-${files}f-s$seed
+    bench_reuse_or_make "$dir" "$bench_bin/ferrowend-corpus" --out "$dir" --site --files "$files" --seed "$seed"
+  else
+    dir=$bench_data/html-${kind:+$kind-}$size-${files}f-s$seed
+    bench_reuse_or_make "$dir" "$bench_bin/ferrowend-corpus" --out "$dir" --size "$size" --files "$files" \
+      --seed "$seed" ${kind:+"--$kind"}
+  fi
   printf '%s\n' "$dir"
 }
 

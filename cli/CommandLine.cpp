@@ -19,7 +19,7 @@ std::optional<int> threadCount(const QString& text) {
 QString UsageText() {
   return QStringLiteral(
       "Usage: ferrowend-search [-i] (-t TERM | -T LISTFILE...) [--all-files] [--files-from LIST...]\n"
-      "                        [-o OUT] [-j N] [FILE|FOLDER...]\n"
+      "                        [--json] [-o OUT] [-j N] [FILE|FOLDER...]\n"
       "Searches every FILE for TERM, or for every term of the list files, and prints one row per\n"
       "occurrence: the path and a 30-character snippet around it. A FOLDER stands, in its place, for\n"
       "the files of its tree whose names end in .html (any case), folder by folder, breadth first, in\n"
@@ -33,6 +33,7 @@ QString UsageText() {
       "                     starting with \"~\" and writable dot-files are left out either way)\n"
       "  --files-from LIST  also search the paths listed in LIST, one per line (\"-\": standard input;\n"
       "                     may be repeated)\n"
+      "  --json             write the rows as JSON Lines, for scripts (see below)\n"
       "  -o OUT             write the rows to OUT, replaced whole when the search ends (a device or\n"
       "                     FIFO is written into); OUT may not be one of the input files\n"
       "  -j N, --threads N  search on N threads (default: one per core); the rows come out in the\n"
@@ -40,9 +41,22 @@ QString UsageText() {
       "  --help             show this help\n"
       "  --version          show the version\n"
       "\n"
-      "Rows are tab-separated text in UTF-8 with CR LF line ends, after a caption line.\n"
+      "Files are read in the encoding a byte-order mark names, else as UTF-8 when a page declares it\n"
+      "(<meta charset>, Content-Type or an XML declaration in its first 1,024 bytes) or when the file\n"
+      "is valid UTF-8, else in the encoding the page declares (Shift_JIS, KOI8-R...), else as\n"
+      "Windows-1252.\n"
+      "Rows are tab-separated text in UTF-8 with CR LF line ends, after a caption line: the results\n"
+      "text file of the window, to read or to paste. A snippet keeps the page's line breaks, so a row\n"
+      "may take several lines. Scripts should use --json: one JSON object per row and line,\n"
+      "  {\"file_number\":N,\"path\":\"PATH\",\"value\":\"SNIPPET\"}\n"
+      "where N is the file's place in the list of files to search, from 1 (a path given twice is two\n"
+      "files); no caption line. Quotes, backslashes and control characters (line breaks included)\n"
+      "are escaped, so every line is one row. Paths and snippets are UTF-8: a file name that is not\n"
+      "valid UTF-8 is never searched (it is named on standard error), and half of a UTF-16 pair in a\n"
+      "snippet is \"?\", as in the text rows.\n"
       "Exit status: 0 when a row was found, 1 when none, 2 on a usage error, an unreadable file or\n"
-      "folder, or rows that could not be written.\n");
+      "folder, or rows that could not be written. Standard output whose reader has gone (| head)\n"
+      "ends the search quietly, with status 0, or 2 after a failure already reported.\n");
 }
 
 QString VersionText() {
@@ -72,6 +86,8 @@ std::variant<Options, UsageError> ParseCommandLine(const QList<QByteArray>& argu
       options.ignoreCase = true;
     } else if (argument == u"--all-files") {
       options.allFiles = true;
+    } else if (argument == u"--json") {
+      options.json = true;
     } else if (argument == u"-j" || argument == u"--threads" || argument.startsWith(u"-j")) {
       const bool joined = argument.size() > 2 && !argument.startsWith(u"--");
       const QString option = joined ? QStringLiteral("-j") : argument;

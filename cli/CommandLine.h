@@ -17,6 +17,7 @@ struct Options {
   QStringList filesFrom;        // --files-from, in order
   std::optional<QString> output;
   bool allFiles = false;  // a folder argument stands for every file of its tree, not only .html files
+  bool json = false;      // rows as JSON Lines instead of the results text
   QStringList files;
   std::optional<int> threads;  // -j; every core when not given
   bool help = false;

@@ -1,9 +1,6 @@
 #include "cli/ResultsTextWriter.h"
 
-#include "output/ResultsTextLayout.h"
 #include "platform/Failure.h"
-#include "platform/Utf8Text.h"
-#include "search/ResultRow.h"
 
 #include <QFileDevice>
 
@@ -22,70 +19,10 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr std::size_t FlushSize = 1 << 18;
 
-struct SnippetCell {
-  const ChunkView& chunk;
-  const SnippetRef& snippet;
-};
-
-// Only whether the first row's value cell is empty, which is all its caption line asks of it.
-struct FirstRowValue {
-  bool empty;
-};
-
-// UTF-8 into a buffer that the caller has made large enough for the line.
-struct Utf8Line {
-  char* out;
-
-  static bool isEmpty(QStringView text) { return text.isEmpty(); }
-  static bool isEmpty(QByteArrayView bytes) { return bytes.isEmpty(); }
-  static bool isEmpty(const SnippetCell& cell) { return SnippetValueSize(cell.snippet) == 0; }
-  static bool isEmpty(const FirstRowValue& value) { return value.empty; }
-  void text(QStringView text) { out = AppendUtf8(out, text); }
-  void text(QByteArrayView utf8) {
-    std::memcpy(out, utf8.data(), static_cast<std::size_t>(utf8.size()));
-    out += utf8.size();
-  }
-  void text(const SnippetCell& cell) { out = RenderSnippetUtf8(out, cell.chunk, cell.snippet); }
-  void ascii(std::string_view bytes) {
-    std::memcpy(out, bytes.data(), bytes.size());
-    out += bytes.size();
-  }
-};
-
-using Lines = ResultsTextLines<Utf8Line>;
-
-constexpr std::size_t CaptionLineCapacity =
-    3 * (std::size(FileCaption) + std::size(ValueCaption)) + Lines::LayoutBytes(2);
-
-std::size_t RowCapacity(std::size_t fileSize, const SnippetRef& snippet) {
-  return fileSize + static_cast<std::size_t>(SnippetUtf8Capacity(snippet)) + Lines::LayoutBytes(2);
-}
-
-char* PutRow(char* out, QByteArrayView file, const ChunkView& chunk, const SnippetRef& snippet) {
-  Utf8Line line{out};
-  Lines lines(line);
-  lines.cell(file);
-  lines.cell(SnippetCell{chunk, snippet});
-  lines.endLine();
-  return line.out;
-}
-
-class TextRowRenderer : public RowRenderer {
- public:
-  std::string fileCell(const QString& path) const override { return path.toUtf8().toStdString(); }
-  std::size_t rowCapacity(std::string_view fileCell, const SnippetRef& snippet) const override {
-    return RowCapacity(fileCell.size(), snippet);
-  }
-  char* render(char* out, std::string_view fileCell, const ChunkView& chunk,
-               const SnippetRef& snippet) const override {
-    return PutRow(out, QByteArrayView(fileCell.data(), static_cast<qsizetype>(fileCell.size())), chunk,
-                  snippet);
-  }
-};
-
 }  // namespace
 
-ResultsTextWriter::ResultsTextWriter(QIODevice& device) : device_(device), buffer_(FlushSize * 2, '\0') {
+ResultsTextWriter::ResultsTextWriter(QIODevice& device, RowFormat format)
+    : device_(device), layout_(MakeRowLayout(format)), buffer_(FlushSize * 2, '\0') {
   const auto* file = qobject_cast<QFileDevice*>(&device);
   const int handle = file ? file->handle() : -1;
   struct stat output {};
@@ -112,33 +49,35 @@ void ResultsTextWriter::clear() {
   wroteRows_ = committedRows_ = written_ > 0;
 }
 
-void ResultsTextWriter::beginFile(const QString& path) {
+void ResultsTextWriter::beginFile(int position, const QString& path) {
+  position_ = position;
   file_ = path;
-  fileUtf8Made_ = false;
+  fileCellMade_ = false;
 }
 
 // Made at the file's first row or caption: most files of a search for a rare term have none, and rows
 // made ahead carry their path already.
-const QByteArray& ResultsTextWriter::fileUtf8() {
-  if (!fileUtf8Made_) {
-    fileUtf8_ = file_.toUtf8();
-    fileUtf8Made_ = true;
+const std::string& ResultsTextWriter::fileCell() {
+  if (!fileCellMade_) {
+    fileCell_ = layout_->fileCell(position_, file_);
+    fileCellMade_ = true;
   }
-  return fileUtf8_;
+  return fileCell_;
 }
 
 void ResultsTextWriter::append(const ChunkView& chunk, const SnippetRef& snippet) {
   if (failed_) return;
-  const QByteArray& file = fileUtf8();
-  const std::size_t longest = RowCapacity(static_cast<std::size_t>(file.size()), snippet);
+  const std::string& file = fileCell();
+  const std::size_t longest = layout_->rowCapacity(file, snippet);
   if (!wroteRows_) writeCaption(SnippetValueSize(snippet) == 0);
   if (used_ + longest > buffer_.size()) buffer_.resize(used_ + longest + FlushSize);
-  used_ = static_cast<std::size_t>(PutRow(buffer_.data() + used_, file, chunk, snippet) - buffer_.data());
+  used_ = static_cast<std::size_t>(layout_->render(buffer_.data() + used_, file, chunk, snippet) -
+                                   buffer_.data());
   if (used_ >= FlushSize) makeRoom();
 }
 
 std::shared_ptr<const RowRenderer> ResultsTextWriter::renderer() const {
-  return std::make_shared<const TextRowRenderer>();
+  return layout_;
 }
 
 void ResultsTextWriter::appendRendered(std::string_view block, std::size_t rows, bool willCommit) {
@@ -175,15 +114,11 @@ void ResultsTextWriter::appendCommitted(std::string_view block) {
 }
 
 void ResultsTextWriter::writeCaption(bool valueEmpty) {
-  const QByteArray& file = fileUtf8();
-  const std::size_t longest = CaptionLineCapacity + static_cast<std::size_t>(file.size());
+  const std::string& file = fileCell();
+  const std::size_t longest = layout_->captionCapacity(file);
   if (used_ + longest > buffer_.size()) buffer_.resize(used_ + longest + FlushSize);
-  Utf8Line line{buffer_.data() + used_};
-  Lines lines(line);
-  lines.caption(QStringView(FileCaption), QByteArrayView(file));
-  lines.caption(QStringView(ValueCaption), FirstRowValue{valueEmpty});
-  lines.endLine();
-  used_ = static_cast<std::size_t>(line.out - buffer_.data());
+  used_ =
+      static_cast<std::size_t>(layout_->caption(buffer_.data() + used_, file, valueEmpty) - buffer_.data());
   wroteRows_ = true;
 }
 
@@ -221,8 +156,10 @@ void ResultsTextWriter::makeRoom() {
 bool ResultsTextWriter::writeBytes(const char* data, std::size_t size) {
   // A short write is not a failure yet (a full disk takes part of a block); the next write names the cause.
   for (std::size_t done = 0; !failed_ && done < size;) {
+    errno = 0;
     const qint64 wrote = device_.write(data + done, static_cast<qint64>(size - done));
     if (wrote <= 0) {
+      readerGone_ = errno == EPIPE;
       fail(device_.errorString());
     } else {
       done += static_cast<std::size_t>(wrote);

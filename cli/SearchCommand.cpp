@@ -2,7 +2,6 @@
 
 #include "cli/CommandLine.h"
 #include "cli/LeftOutName.h"
-#include "cli/ReadableFolder.h"
 #include "cli/ResultsTextWriter.h"
 #include "cli/SearchFiles.h"
 #include "filelist/FolderScan.h"
@@ -12,6 +11,8 @@
 #include "search/TermListFile.h"
 
 #include <QFile>
+
+#include <cerrno>
 
 namespace ferrowend::cli {
 namespace {
@@ -84,13 +85,11 @@ QStringList expandFolders(const Options& options, std::FILE* messages, bool& fai
       files.append(argument);
       continue;
     }
-    if (const std::optional<QString> cause = WhyFolderCannotBeRead(argument)) {
-      printError(messages, argument + u": " + *cause);
-      failed = true;
-      continue;
-    }
     FileListModel tree;
     try {
+      // A folder named here that cannot be read is reported as a file that cannot; the scan leaves out
+      // such a subfolder silently.
+      fileSystem.checkFolderReadable(argument);
       AddFolderTree(argument, pattern, services, tree);
     } catch (const Failure& failure) {
       printError(messages, argument + u": " + failure.description());
@@ -114,7 +113,8 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
   const Options& options = std::get<Options>(parsed);
   if (options.help || options.version) {
     const QByteArray usage = (options.help ? UsageText() : VersionText()).toUtf8();
-    if (streams.rows.write(usage) == usage.size()) return ExitFound;
+    errno = 0;
+    if (streams.rows.write(usage) == usage.size() || errno == EPIPE) return ExitFound;
     printError(streams.messages, u"standard output: " + streams.rows.errorString());
     return ExitTrouble;
   }
@@ -171,7 +171,7 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
   }
   QIODevice& rows = outputFile ? outputFile->device() : streams.rows;
 
-  ResultsTextWriter writer(rows);
+  ResultsTextWriter writer(rows, options.json ? RowFormat::JsonLines : RowFormat::Text);
   SearchThreads threads = SearchThreads::everyCore();
   if (options.threads) threads.count = *options.threads;
   const bool searchedCleanly =
@@ -179,6 +179,9 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
 
   const QString outputName = options.output.value_or(QStringLiteral("standard output"));
   bool outputFailed = !writer.flush();
+  const bool troubleBefore = inputFailed || listMessages.failed || !searchedCleanly;
+  // Standard output whose reader has gone (`| head`) took all the rows it wanted: the search ends quietly.
+  if (outputFailed && !outputFile && writer.readerGone()) return troubleBefore ? ExitTrouble : ExitFound;
   if (outputFailed) printError(streams.messages, outputName + u": " + writer.errorString());
   if (outputFile) {
     // With no row the old file stays as it was, as the window leaves it when nothing was found.
@@ -190,7 +193,7 @@ int RunSearchCommand(const QList<QByteArray>& arguments, const Streams& streams)
     }
   }
 
-  if (outputFailed || inputFailed || listMessages.failed || !searchedCleanly) return ExitTrouble;
+  if (outputFailed || troubleBefore) return ExitTrouble;
   return writer.wroteRows() ? ExitFound : ExitNothingFound;
 }
 

@@ -91,16 +91,19 @@ bool SearchFiles(const QStringList& files, const SearchQuery& query, ResultsText
   writer.clear();
   const FileList list(files);
   SearchSession session(writer, list, list.fileCount(), {}, threads);
-  for (int i = 1; i <= list.fileCount(); ++i) {
+  // Once a write has failed no row can reach the output, so the files left are not read.
+  for (int i = 1; i <= list.fileCount() && !writer.failed(); ++i) {
     const QString& path = files[i - 1];
     Host host(messages, path);
-    host.guard(SearchStage::AddingRow, [&] { writer.beginFile(path); });
+    host.guard(SearchStage::AddingRow, [&] { writer.beginFile(i, path); });
     messages.progress(GetFileNameFromPath(path), static_cast<double>(i) / list.fileCount() * 100.0);
     const FileOutcome outcome = session.search(i, path, query, true, host);
-    // The failure of a file that cannot be read names the file itself.
-    if (outcome.kind == FileOutcome::Kind::Unreadable)
+    // The failure of a file that cannot be read names the file itself; the session took its rows back.
+    if (outcome.kind == FileOutcome::Kind::Unreadable) {
       messages.print(u"ferrowend-search: " + DescribeFailure(outcome.failure));
-    host.guard(SearchStage::AddingRow, [&] { writer.commit(); });
+    } else {
+      host.guard(SearchStage::AddingRow, [&] { writer.commit(); });
+    }
   }
   return !messages.sawProblem;
 }

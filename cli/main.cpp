@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   ferrowend::KeepFreedHeapForReuse();
-  ferrowend::ReportFileSizeLimitAsFailure();
+  ferrowend::ReportFailedWritesAsFailures();
   QList<QByteArray> arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QByteArray(argv[i]));
 

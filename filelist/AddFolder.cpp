@@ -136,6 +136,16 @@ bool IsFolder(FileSystem& fileSystem, const QString& path) {
   return folderAttributes(fileSystem, path).has_value();
 }
 
+bool IsReadableFolder(FileSystem& fileSystem, const QString& path) {
+  if (!IsFolder(fileSystem, path)) return false;
+  try {
+    fileSystem.checkFolderReadable(path);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool HasBadNameCharacters(const QString& name) {
   // Checking UTF-16 units gives the code points' answer: surrogates lie outside every bad range.
   for (const QChar c : name) {

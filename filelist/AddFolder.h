@@ -25,6 +25,9 @@ bool IsExistingFile(FileSystem& fileSystem, const QString& path);
 // True when the attributes of the path (a trailing "/" allowed) include the directory bit; false on any
 // failure.
 bool IsFolder(FileSystem& fileSystem, const QString& path);
+// True when IsFolder holds and the folder's names can be listed and its entries reached; false on any
+// failure.
+bool IsReadableFolder(FileSystem& fileSystem, const QString& path);
 // True for a character below 32, from 127 to 159, or "?"; letters of any script are fine.
 bool HasBadNameCharacters(const QString& name);
 // The names of the files in the folder that match the pattern and pass IsExistingFile, in listing order.

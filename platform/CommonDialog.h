@@ -6,7 +6,8 @@ namespace ferrowend {
 
 // The window's file dialog, with the contract its callers rely on: set FileName (usually empty), Flags,
 // DialogTitle and Filter ("description|pattern|..."), show it, read FileName. With one file chosen it is
-// the full path; with several, the folder followed by the names, all separated by NUL characters.
+// the full path; with several, the folder followed by the names, all separated by NUL characters (files of
+// several folders: the folder holding them all, and each file's path from it as its name).
 // Cancelling leaves FileName as it was set. A selection longer than the result capacity throws Failure
 // 20476.
 class CommonDialog {

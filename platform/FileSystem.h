@@ -32,6 +32,8 @@ class FileSystem {
   virtual QStringList fileNames(const QString& folder, const QString& pattern) = 0;
   // True when the path names a regular file (links followed) whose status can be read.
   virtual bool isExistingFile(const QString& path) = 0;
+  // Throws Failure (70, 76) when the folder's names cannot be listed or its entries cannot be reached.
+  virtual void checkFolderReadable(const QString& folder) = 0;
 };
 
 }  // namespace ferrowend

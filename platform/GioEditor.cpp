@@ -8,24 +8,9 @@
 namespace ferrowend {
 namespace {
 
-// The application a file goes to: the text editor, else the one for the file's own type, else none and
-// GIO's words why. Holds a reference to the application.
-struct Choice {
-  GAppInfo* application = nullptr;
-  bool editor = false;
-  QString reason;
-};
-
 // The desktop's text editor, or null; holds a reference to it.
 GAppInfo* TextEditor() {
   return g_app_info_get_default_for_type("text/plain", FALSE);
-}
-
-Choice ChooseApplication(const QString& path) {
-  if (GAppInfo* editor = TextEditor()) return {editor, true, {}};
-  Choice own;
-  own.application = DefaultApplication(path, own.reason);
-  return own;
 }
 
 // Whether one start takes many files: the Exec line holds %F or %U (GIO's supports_files is true for
@@ -38,6 +23,60 @@ bool TakesAList(GAppInfo* application) {
     if (*c == 'F' || *c == 'U') return true;
   }
   return false;
+}
+
+// One start of the application of the files' own type: its reference (null, with GIO's words why, when
+// there is none) and the places of its files in the order given.
+struct OwnLaunch {
+  GAppInfo* application = nullptr;
+  bool together = false;
+  QString reason;
+  QList<qsizetype> files;
+
+  QStringList paths(const QStringList& all) const {
+    QStringList some;
+    for (const qsizetype file : files) some.append(all[file]);
+    return some;
+  }
+};
+
+// The files grouped by the applications of their own types: the files of one that takes a list go in
+// one start, where its first file stands; any other file gets a start of its own. The caller releases
+// each application.
+QList<OwnLaunch> OwnApplicationLaunches(const QStringList& paths) {
+  QList<OwnLaunch> launches;
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    OwnLaunch own;
+    own.application = DefaultApplication(paths[i], own.reason);
+    own.together = own.application && TakesAList(own.application);
+    const auto same = std::find_if(launches.begin(), launches.end(), [&](const OwnLaunch& launch) {
+      return own.together && launch.together && g_app_info_equal(launch.application, own.application);
+    });
+    if (same != launches.end()) {
+      same->files.append(i);
+      g_object_unref(own.application);
+      continue;
+    }
+    own.files = {i};
+    launches.append(std::move(own));
+  }
+  return launches;
+}
+
+// Opens the files in the applications of their own types. When the editor was tried first and none of
+// them starts either, the editor's own failure tells more than theirs.
+QList<LaunchFailure> OpenInOwnApplications(const QStringList& paths, const LaunchFailure& editorFailure) {
+  QList<LaunchFailure> failures(paths.size());
+  for (const OwnLaunch& launch : OwnApplicationLaunches(paths)) {
+    LaunchFailure failure = launch.reason;
+    if (launch.application) {
+      failure = LaunchApplication(launch.application, launch.paths(paths));
+      g_object_unref(launch.application);
+    }
+    if (failure && editorFailure) failure = editorFailure;
+    for (const qsizetype file : launch.files) failures[file] = failure;
+  }
+  return failures;
 }
 
 }  // namespace
@@ -56,50 +95,23 @@ QList<QStringList> GioEditor::launches(const QStringList& paths) {
     for (const QString& path : paths) launches.append(QStringList{path});
     return launches;
   }
-  // The applications of the files' own types that take a list, each with the index of its launch.
-  QList<std::pair<GAppInfo*, qsizetype>> lists;
-  for (const QString& path : paths) {
-    QString reason;
-    GAppInfo* application = DefaultApplication(path, reason);
-    if (!application || !TakesAList(application)) {
-      if (application) g_object_unref(application);
-      launches.append(QStringList{path});
-      continue;
-    }
-    auto same = std::find_if(lists.begin(), lists.end(),
-                             [&](const auto& list) { return g_app_info_equal(list.first, application); });
-    if (same != lists.end()) {
-      launches[same->second].append(path);
-      g_object_unref(application);
-    } else {
-      lists.append({application, launches.size()});
-      launches.append(QStringList{path});
-    }
+  for (const OwnLaunch& launch : OwnApplicationLaunches(paths)) {
+    launches.append(launch.paths(paths));
+    if (launch.application) g_object_unref(launch.application);
   }
-  for (const auto& list : lists) g_object_unref(list.first);
   return launches;
 }
 
+// The files go to the editor in one start; when it cannot start they go to the applications of their own
+// types, grouped as launches() groups them.
 QList<LaunchFailure> GioEditor::openTogether(const QStringList& paths) {
-  QList<LaunchFailure> failures;
-  if (paths.isEmpty()) return failures;
-  const Choice choice = ChooseApplication(paths.constFirst());
-  if (!choice.application) {
-    failures.append(choice.reason);
-    for (const QString& path : paths.mid(1)) failures.append(open(path));
-    return failures;
-  }
-  const LaunchFailure failure = LaunchApplication(choice.application, paths);
-  g_object_unref(choice.application);
-  for (const QString& path : paths) {
-    if (!failure || !choice.editor) {
-      failures.append(failure);
-    } else {
-      // When neither starts, the editor's own failure tells more than the fallback's.
-      failures.append(OpenInDefaultApplication(path) ? failure : LaunchFailure());
-    }
-  }
-  return failures;
+  if (paths.isEmpty()) return {};
+  GAppInfo* editor = TextEditor();
+  if (!editor) return OpenInOwnApplications(paths, std::nullopt);
+  const LaunchFailure failure = LaunchApplication(editor, paths);
+  g_object_unref(editor);
+  if (!failure) return QList<LaunchFailure>(paths.size());
+  return OpenInOwnApplications(paths, failure);
 }
 
 }  // namespace ferrowend

@@ -11,7 +11,8 @@ namespace ferrowend {
 // Many files go to an application in one start when its entry takes a list (%F or %U): the files are
 // grouped per application, each group launched where its first file stands in the order given, its
 // files in their order. An application that takes one file at a time gets one launch per file, each at
-// the file's own place.
+// the file's own place. Files the editor could not take are grouped the same way for their own types'
+// applications.
 class GioEditor : public Editor {
  public:
   LaunchFailure open(const QString& path) override;

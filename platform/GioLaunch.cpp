@@ -1,5 +1,7 @@
 #include "platform/GioLaunch.h"
 
+#include "platform/OutputFile.h"
+
 #include <QFile>
 
 #include <gio/gdesktopappinfo.h>
@@ -8,9 +10,11 @@
 namespace ferrowend {
 namespace {
 
-// Runs in the started application before it executes.
-void StartInRootFolder(gpointer) {
-  if (chdir("/") != 0) _exit(127);
+// Runs in the started application before it executes: it gets the signals this program ignores back,
+// and starts in the root folder unless its entry names a working folder of its own (Path=).
+void PrepareApplication(gpointer inRootFolder) {
+  RestoreWriteSignals();
+  if (inRootFolder && chdir("/") != 0) _exit(127);
 }
 
 QString Reason(GError* error) {
@@ -32,10 +36,11 @@ LaunchFailure LaunchApplication(GAppInfo* application, const QStringList& paths)
   GError* error = nullptr;
   gboolean started = FALSE;
   auto* desktop = G_IS_DESKTOP_APP_INFO(application) ? G_DESKTOP_APP_INFO(application) : nullptr;
-  // An entry that names its own working folder (Path=) keeps it.
-  if (desktop && !g_desktop_app_info_has_key(desktop, "Path")) {
-    started = g_desktop_app_info_launch_uris_as_manager(desktop, uris, nullptr, G_SPAWN_SEARCH_PATH,
-                                                        StartInRootFolder, nullptr, nullptr, nullptr, &error);
+  if (desktop) {
+    const gpointer inRootFolder = GINT_TO_POINTER(!g_desktop_app_info_has_key(desktop, "Path"));
+    started =
+        g_desktop_app_info_launch_uris_as_manager(desktop, uris, nullptr, G_SPAWN_SEARCH_PATH,
+                                                  PrepareApplication, inRootFolder, nullptr, nullptr, &error);
   } else {
     started = g_app_info_launch(application, files, nullptr, &error);
   }

@@ -28,9 +28,7 @@ bool OutputFile::open() {
   const bool exists = ::stat(name.constData(), &status) == 0;
   if (exists && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
     if (special_ == SpecialFiles::Refuse) return fail(Failure(QStringLiteral("Not a regular file")));
-    into_ = std::make_unique<QFile>(path_);
-    if (into_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return true;
-    return fail(Failure(into_->errorString()));
+    return openInPlace(name);
   }
   // A read-only file is the user's protection; replacing it by a rename would go round it.
   if (exists && S_ISREG(status.st_mode) && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
@@ -40,6 +38,24 @@ bool OutputFile::open() {
   replacement_ = std::make_unique<QSaveFile>(path_);
   if (replacement_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return true;
   return fail(Failure(replacement_->errorString()));
+}
+
+// A FIFO that no program reads would hold a plain open until one comes: opened without waiting, it fails
+// at once (ENXIO); the writes then wait for the reader, as writes into a pipe do.
+bool OutputFile::openInPlace(const QByteArray& name) {
+  const int handle = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) return fail(Failure::fromErrno(errno));
+  const int flags = ::fcntl(handle, F_GETFL);
+  if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(handle);
+    return fail(Failure::fromErrno(error));
+  }
+  into_ = std::make_unique<QFile>();
+  if (into_->open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+    return true;
+  ::close(handle);
+  return fail(Failure(into_->errorString()));
 }
 
 QIODevice& OutputFile::device() {
@@ -108,8 +124,14 @@ std::optional<QString> InputThatIsOutput(int outputHandle, const QStringList& in
   return FindSameFile(status, inputs);
 }
 
-void ReportFileSizeLimitAsFailure() {
+void ReportFailedWritesAsFailures() {
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void RestoreWriteSignals() {
+  std::signal(SIGXFSZ, SIG_DFL);
+  std::signal(SIGPIPE, SIG_DFL);
 }
 
 }  // namespace ferrowend

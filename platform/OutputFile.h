@@ -39,6 +39,7 @@ class OutputFile {
   QString errorString() const { return failure_.description(); }
 
  private:
+  bool openInPlace(const QByteArray& name);
   bool fail(Failure failure);
 
   QString path_;
@@ -60,8 +61,12 @@ std::optional<QString> InputThatIsOutput(const QString& output, const QStringLis
 // The same for an output that is already open, such as standard output redirected into a file.
 std::optional<QString> InputThatIsOutput(int outputHandle, const QStringList& inputs);
 
-// A file grown past RLIMIT_FSIZE is then a failed write with its cause, not a killed program. Called first
-// thing in main by every program that writes files.
-void ReportFileSizeLimitAsFailure();
+// A file grown past RLIMIT_FSIZE, or a pipe whose reader has gone, is then a failed write with its cause
+// ("File too large", "Broken pipe"), not a killed program. Called first thing in main by every program
+// that writes files.
+void ReportFailedWritesAsFailures();
+// Gives a started program the signals' defaults back, as ignored signals outlive exec; safe between fork
+// and exec.
+void RestoreWriteSignals();
 
 }  // namespace ferrowend

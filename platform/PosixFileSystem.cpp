@@ -153,4 +153,13 @@ bool PosixFileSystem::isExistingFile(const QString& path) {
   return !native.isEmpty() && ::stat(native.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+void PosixFileSystem::checkFolderReadable(const QString& folder) {
+  const QByteArray native = nativePath(folder);
+  if (::faccessat(AT_FDCWD, native.constData(), R_OK | X_OK, AT_EACCESS) != 0)
+    throw Failure::fromErrno(errno);
+  DIR* listing = ::opendir(native.constData());
+  if (listing == nullptr) throw Failure::fromErrno(errno);
+  ::closedir(listing);
+}
+
 }  // namespace ferrowend

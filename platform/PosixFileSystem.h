@@ -23,6 +23,7 @@ class PosixFileSystem : public FileSystem {
   QStringList subfolderNames(const QString& folder) override;
   QStringList fileNames(const QString& folder, const QString& pattern) override;
   bool isExistingFile(const QString& path) override;
+  void checkFolderReadable(const QString& folder) override;
 
  private:
   LeftOutName leftOut_;

@@ -1,6 +1,7 @@
 #include "platform/QtCommonDialog.h"
 
 #include "platform/Failure.h"
+#include "platform/FocusReturn.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,13 +30,30 @@ QString DialogStartPath(const QString& lastFolder, const QString& fileName) {
   return lastFolder + u'/' + fileName;
 }
 
+namespace {
+
+// The deepest folder that holds every one of the absolute paths, by their text; empty for the root folder.
+QString commonFolder(const QStringList& paths) {
+  QString folder = paths.first().left(qMax(paths.first().lastIndexOf(u'/'), 0));
+  for (const QString& path : paths) {
+    while (!folder.isEmpty() && !path.startsWith(folder + u'/'))
+      folder.truncate(qMax(folder.lastIndexOf(u'/'), 0));
+  }
+  return folder;
+}
+
+}  // namespace
+
 QString DialogFileName(const QStringList& chosen) {
   QString result;
   if (chosen.size() == 1) {
     result = chosen.first();
   } else if (chosen.size() > 1) {
-    result = QFileInfo(chosen.first()).absolutePath();
-    for (const QString& path : chosen) result += QChar(0) + QFileInfo(path).fileName();
+    // Files typed with their folders may lie in several folders: each keeps its own, as its path from
+    // the folder that holds them all.
+    const QString folder = commonFolder(chosen);
+    result = folder.isEmpty() ? QStringLiteral("/") : folder;
+    for (const QString& path : chosen) result += QChar(0) + path.mid(folder.size() + 1);
   }
   if (result.size() > CommonDialog::ResultCapacity) {
     throw Failure(QStringLiteral("The FileName buffer is too small to store the selected file name(s)."),
@@ -45,6 +63,7 @@ QString DialogFileName(const QStringList& chosen) {
 }
 
 void QtCommonDialog::ShowOpen() {
+  const FocusReturn focusReturn;
   const QString filter = QtFilterFromPairs(Filter);
   constexpr QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
   const QStringList chosen =
@@ -58,6 +77,7 @@ void QtCommonDialog::ShowOpen() {
 }
 
 void QtCommonDialog::ShowSave() {
+  const FocusReturn focusReturn;
   const QString chosen = QFileDialog::getSaveFileName(
       owner_, DialogTitle, DialogStartPath(lastFolder_, FileName), QtFilterFromPairs(Filter), nullptr,
       QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);

@@ -27,8 +27,9 @@ class QtCommonDialog : public CommonDialog {
 QString QtFilterFromPairs(const QString& filter);
 // Where a dialog starts: the name given (a bare name in the last folder), or the last folder.
 QString DialogStartPath(const QString& lastFolder, const QString& fileName);
-// The designed result for the chosen paths (all in one folder): one full path, or the folder and the
-// names separated by NUL characters. Throws Failure 20476 past the result capacity.
+// The designed result for the chosen paths: one full path, or the folder and the names separated by NUL
+// characters. Files of several folders have their common folder, and each its path from there as its
+// name. Throws Failure 20476 past the result capacity.
 QString DialogFileName(const QStringList& chosen);
 
 }  // namespace ferrowend

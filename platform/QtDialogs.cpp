@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/FocusReturn.h"
+
 #include <QMessageBox>
 
 namespace ferrowend {
@@ -11,11 +13,13 @@ QString DisplayText(const QString& text) {
 }
 
 void QtDialogs::showMessage(const QString& text) {
+  const FocusReturn focusReturn;
   QMessageBox box(QMessageBox::NoIcon, title_, DisplayText(text), QMessageBox::Ok, owner_);
   box.exec();
 }
 
 void QtDialogs::showErrorReport(const ErrorReport& report) {
+  const FocusReturn focusReturn;
   QMessageBox box(QMessageBox::Warning, QString::fromUtf16(ErrorReportTitle), DisplayText(report.text()),
                   QMessageBox::Ok, owner_);
   box.exec();

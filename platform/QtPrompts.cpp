@@ -1,5 +1,6 @@
 #include "platform/QtPrompts.h"
 
+#include "platform/FocusReturn.h"
 #include "platform/QtDialogs.h"
 
 #include <QInputDialog>
@@ -8,6 +9,7 @@
 namespace ferrowend {
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& defaultText) {
+  const FocusReturn focusReturn;
   bool accepted = false;
   const QString text =
       QInputDialog::getText(owner_, title_, DisplayText(prompt), QLineEdit::Normal, defaultText, &accepted);
@@ -15,6 +17,7 @@ QString QtPrompts::inputBox(const QString& prompt, const QString& defaultText) {
 }
 
 bool QtPrompts::askYesNo(const QString& text) {
+  const FocusReturn focusReturn;
   QMessageBox box(QMessageBox::NoIcon, title_, DisplayText(text), QMessageBox::Yes | QMessageBox::No, owner_);
   return box.exec() == QMessageBox::Yes;
 }

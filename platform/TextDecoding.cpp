@@ -1,9 +1,14 @@
 #include "platform/TextDecoding.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/EncodingDeclaration.h"
+#include "platform/LegacyDecoder.h"
+#include "platform/Utf16Decoder.h"
+#include "platform/Utf8Decoder.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -67,16 +72,60 @@ int classifyUtf8(std::string_view bytes) {
 
 }  // namespace
 
+EncodingSign ReadEncodingSign(std::string_view head) {
+  if (startsWith(head, "\xEF\xBB\xBF")) return {EncodingSign::Kind::Utf8, 3, {}};
+  if (startsWith(head, "\xFF\xFE")) return {EncodingSign::Kind::Utf16LE, 2, {}};
+  if (startsWith(head, "\xFE\xFF")) return {EncodingSign::Kind::Utf16BE, 2, {}};
+  const std::optional<std::string_view> declared = DeclaredEncoding(head);
+  if (!declared) return {};
+  if (*declared == "utf-8") return {EncodingSign::Kind::Utf8, 0, {}};
+  if (*declared == "utf-16le") return {EncodingSign::Kind::Utf16LE, 0, {}};
+  if (*declared == "utf-16be") return {EncodingSign::Kind::Utf16BE, 0, {}};
+  // An encoding without a converter here counts as none declared.
+  if (LegacyDecoder::available(*declared)) return {EncodingSign::Kind::Legacy, 0, *declared};
+  return {};
+}
+
 DetectedEncoding DetectTextEncoding(std::string_view bytes) {
-  if (startsWith(bytes, "\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
-  if (startsWith(bytes, "\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
-  if (startsWith(bytes, "\xFE\xFF")) return {TextEncoding::Utf16BE, 2};
-  if (classifyUtf8(bytes) == 2) return {TextEncoding::Utf8, 0};
-  return {TextEncoding::SingleByte, 0};
+  const EncodingSign sign = ReadEncodingSign(bytes.substr(0, std::min(bytes.size(), DeclarationReach)));
+  switch (sign.kind) {
+    case EncodingSign::Kind::Utf8:
+      return {TextEncoding::Utf8, sign.bodyOffset, {}};
+    case EncodingSign::Kind::Utf16LE:
+      return {TextEncoding::Utf16LE, sign.bodyOffset, {}};
+    case EncodingSign::Kind::Utf16BE:
+      return {TextEncoding::Utf16BE, sign.bodyOffset, {}};
+    case EncodingSign::Kind::None:
+    case EncodingSign::Kind::Legacy:
+      break;
+  }
+  if (classifyUtf8(bytes) == 2) return {TextEncoding::Utf8, 0, {}};
+  if (sign.kind == EncodingSign::Kind::Legacy) return {TextEncoding::Legacy, 0, sign.legacy};
+  return {TextEncoding::SingleByte, 0, {}};
+}
+
+std::unique_ptr<TextDecoder> MakeTextDecoder(TextEncoding encoding, std::string_view legacy) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return std::make_unique<Utf8Decoder>();
+    case TextEncoding::Utf16LE:
+      return std::make_unique<Utf16Decoder>(false);
+    case TextEncoding::Utf16BE:
+      return std::make_unique<Utf16Decoder>(true);
+    case TextEncoding::Legacy:
+      return LegacyDecoder::open(legacy);
+    case TextEncoding::SingleByte:
+      break;
+  }
+  return nullptr;
 }
 
 bool IsValidUtf8(std::string_view bytes) {
   return classifyUtf8(bytes) != 0;
+}
+
+bool IsNonAsciiUtf8(std::string_view bytes) {
+  return classifyUtf8(bytes) == 2;
 }
 
 std::size_t Utf8SequenceLength(std::string_view bytes) {
@@ -87,27 +136,25 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
 QString DecodeFileText(std::string_view bytes) {
   const DetectedEncoding detected = DetectTextEncoding(bytes);
   const std::string_view body = bytes.substr(detected.bodyOffset);
-  QStringConverter::Encoding encoding = QStringConverter::Utf8;
-  switch (detected.encoding) {
-    case TextEncoding::SingleByte:
-      return cp1252::decode(body);
-    case TextEncoding::Utf8:
-      break;
-    case TextEncoding::Utf16LE:
-      encoding = QStringConverter::Utf16LE;
-      break;
-    case TextEncoding::Utf16BE:
-      encoding = QStringConverter::Utf16BE;
-      break;
+  if (detected.encoding == TextEncoding::SingleByte) return cp1252::decode(body);
+  if (detected.encoding == TextEncoding::Utf16LE || detected.encoding == TextEncoding::Utf16BE) {
+    // Qt's decoder, beside the one that serves chunks. The mark is already dropped; a second one belongs
+    // to the text. Stateless: a sequence cut off by the end of the file gives U+FFFD, as it does inside.
+    QStringDecoder decoder(
+        detected.encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    // Qt 6.4 keeps a lone UTF-16 byte as state even when told not to; an odd last byte is a broken unit.
+    const bool oddByte = body.size() % 2 == 1;
+    QString text = decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size() - oddByte)));
+    if (oddByte) text.append(QChar::ReplacementCharacter);
+    return text;
   }
-  // The mark is already dropped; a second one belongs to the text. Stateless: a sequence cut off by the
-  // end of the file gives U+FFFD for each byte, as it does inside the text, instead of vanishing.
-  QStringDecoder decoder(encoding,
-                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-  // Qt 6.4 keeps a lone UTF-16 byte as state even when told not to; an odd last byte is a broken unit.
-  const bool oddByte = encoding != QStringConverter::Utf8 && body.size() % 2 == 1;
-  QString text = decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size() - oddByte)));
-  if (oddByte) text.append(QChar::ReplacementCharacter);
+  const std::unique_ptr<TextDecoder> decoder = MakeTextDecoder(detected.encoding, detected.legacy);
+  QString text(static_cast<qsizetype>(decoder->maxUnits(body.size())), Qt::Uninitialized);
+  char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+  char16_t* end = decoder->decode(body, begin);
+  end = decoder->finish(end);
+  text.truncate(end - begin);
   return text;
 }
 

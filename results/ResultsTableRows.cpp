@@ -11,7 +11,7 @@ namespace {
 // A row's path is its file's, given at beginFile, so a packed row carries only its snippet.
 class PackedRowRenderer : public RowRenderer {
  public:
-  std::string fileCell(const QString&) const override { return {}; }
+  std::string fileCell(int, const QString&) const override { return {}; }
   std::size_t rowCapacity(std::string_view, const SnippetRef& snippet) const override {
     return ResultsBatch::packedCapacity(snippet);
   }
@@ -24,22 +24,26 @@ class PackedRowRenderer : public RowRenderer {
 }  // namespace
 
 void ResultsTableRows::clear() {
-  // A file begun stays open under its path; only its rows so far go.
-  for (OpenFile& file : open_) file.rows = ResultsBatch();
+  // A file begun stays open under its path, and its rows still to come go too: the clear empties the
+  // table as if it came after that file's rows.
+  for (OpenFile& file : open_) {
+    file.rows = ResultsBatch();
+    file.cleared = true;
+  }
   for (std::size_t i = 0; i < committed_; ++i) batches_[i] = ResultsBatch();
   committed_ = 0;
   pendingRows_ = 0;
   table_.clear();
 }
 
-void ResultsTableRows::beginFile(const QString& path) {
+void ResultsTableRows::beginFile(int, const QString& path) {
   open_.push_back({path, spareBatch()});
 }
 
 void ResultsTableRows::append(const ChunkView& chunk, const SnippetRef& snippet) {
-  if (open_.empty()) beginFile(QString());
+  if (open_.empty()) beginFile(0, QString());
   OpenFile& file = open_.back();
-  file.rows.add(file.path, chunk, snippet);
+  if (!file.cleared) file.rows.add(file.path, chunk, snippet);
 }
 
 std::shared_ptr<const RowRenderer> ResultsTableRows::renderer() const {
@@ -47,9 +51,9 @@ std::shared_ptr<const RowRenderer> ResultsTableRows::renderer() const {
 }
 
 void ResultsTableRows::appendRendered(std::string_view block, std::size_t rows, bool) {
-  if (open_.empty()) beginFile(QString());
+  if (open_.empty()) beginFile(0, QString());
   OpenFile& file = open_.back();
-  file.rows.addPacked(file.path, block, rows);
+  if (!file.cleared) file.rows.addPacked(file.path, block, rows);
 }
 
 void ResultsTableRows::commit() {

@@ -31,7 +31,7 @@ class ResultsTableRows : public RowSink {
 
   // Empties the table and drops every row not yet in it.
   void clear() override;
-  void beginFile(const QString& path) override;
+  void beginFile(int position, const QString& path) override;
   void append(const ChunkView& chunk, const SnippetRef& snippet) override;
   // Rows searched ahead come packed as the batches keep them, so a file's rows join its batch in one copy.
   std::shared_ptr<const RowRenderer> renderer() const override;
@@ -51,6 +51,7 @@ class ResultsTableRows : public RowSink {
   struct OpenFile {
     QString path;
     ResultsBatch rows;
+    bool cleared = false;  // the table was emptied while the file was open: none of its rows go in
   };
 
   ResultsBatch spareBatch();

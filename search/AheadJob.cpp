@@ -1,11 +1,10 @@
 #include "search/AheadJob.h"
 
 #include "platform/FileReader.h"
-#include "search/FileText.h"
+#include "search/QueryText.h"
 #include "search/Searcher.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -27,15 +26,14 @@ class Blocking {
   const AheadLimits& limits_;
 };
 
-// The bytes of a file read ahead, in pieces small enough that a stop is noticed soon, counted against
-// what the job may hold when the file is read whole.
+// The bytes of a file read ahead, in pieces small enough that a stop is noticed soon, counted so that a
+// file kept whole for a set counts against what the job may hold.
 class WatchedSource : public ByteSource {
  public:
   static constexpr std::size_t Piece = std::size_t{1} << 20;
 
-  WatchedSource(std::unique_ptr<ByteSource> inner, const AheadLimits& limits, std::size_t& counted,
-                std::size_t limit)
-      : inner_(std::move(inner)), limits_(limits), counted_(counted), limit_(limit) {}
+  WatchedSource(std::unique_ptr<ByteSource> inner, const AheadLimits& limits, std::size_t& counted)
+      : inner_(std::move(inner)), limits_(limits), counted_(counted) {}
 
   std::size_t read(char* into, std::size_t size) override {
     std::size_t done = 0;
@@ -49,7 +47,6 @@ class WatchedSource : public ByteSource {
       }
       done += got;
       counted_ += got;
-      if (counted_ > limit_ && !limits_.needed()) throw GiveUp{};
       if (got < want) break;
     }
     return done;
@@ -64,46 +61,49 @@ class WatchedSource : public ByteSource {
   std::unique_ptr<ByteSource> inner_;
   const AheadLimits& limits_;
   std::size_t& counted_;
-  std::size_t limit_;
 };
 
 }  // namespace
 
-AheadResult SearchFileAhead(const QString& path, const SearchQuery& query, const FileOpener& open,
-                            SearcherCache& searchers, const AheadLimits& limits,
+AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQuery& query,
+                            const FileOpener& open, SearcherCache& searchers, const AheadLimits& limits,
                             const std::shared_ptr<const RowRenderer>& renderer) {
   AheadResult result;
-  result.rows = AheadRows(renderer, path);
-  const FileText::Reading reading = query.setMode ? FileText::Reading::Whole : FileText::Reading::Streamed;
-  // A streamed file holds a buffer whatever its size; a file read whole holds all its bytes.
-  std::size_t textBytes = 0;
-  const std::size_t textLimit =
-      reading == FileText::Reading::Whole ? limits.memory : std::numeric_limits<std::size_t>::max();
-  const auto opened = [&] {
+  result.rows = AheadRows(renderer, filePosition, path);
+  std::size_t readBytes = 0;
+  const FileText::Opener opened = [&] {
     std::unique_ptr<ByteSource> source;
     {
       const Blocking call(limits);
       source = open ? open(path) : std::make_unique<FileReader>(path);
     }
-    // Known too big before a byte is read: searched when the run waits for it.
-    if (source->sizeHint() > textLimit && !limits.needed()) throw GiveUp{};
-    return std::make_unique<WatchedSource>(std::move(source), limits, textBytes, textLimit);
+    return std::make_unique<WatchedSource>(std::move(source), limits, readBytes);
   };
   try {
-    std::optional<FileText> text;
+    std::optional<QueryText> text;
     try {
-      ReadNamingFile(path, [&] { text.emplace(FileText::Opener(opened), reading); });
+      ReadNamingFile(path, [&] { text.emplace(opened, query.setMode); });
     } catch (const Failure&) {
       result.openFailure = std::current_exception();
       return result;
     }
-    const std::size_t heldText = reading == FileText::Reading::Whole ? textBytes : 0;
+    // A streamed file holds a buffer whatever its size; a file kept for a set holds all its bytes.
+    const std::size_t heldText = text->kept() ? readBytes : 0;
     for (qsizetype k = 0; k < query.terms.size(); ++k) {
       const QString& term = query.terms[k];
-      const Searcher& searcher = searchers.searcher(static_cast<std::size_t>(k), term, query.ignoreCase);
+      const auto slot = static_cast<std::size_t>(k);
+      const Searcher& searcher = searchers.searcher(slot, term, query.ignoreCase);
+      FileText::Restart restart;
+      if (text->mayRestart(slot)) {
+        // Served as UTF-8 until it proved not to be: every row held is this term's.
+        restart = [&] {
+          result.rows.clear();
+          limits.madeRows(result.rows, true);
+        };
+      }
       try {
         ReadNamingFile(path, [&] {
-          text->forEachChunk(
+          text->forTerm(slot).forEachChunk(
               [&](const ChunkView& chunk) {
                 if (limits.cancelled()) throw GiveUp{};
                 searcher.forEachMatch(chunk, [&](qsizetype position) {
@@ -112,12 +112,7 @@ AheadResult SearchFileAhead(const QString& path, const SearchQuery& query, const
                 if (heldText + result.rows.heldBytes() > limits.memory && !limits.needed()) throw GiveUp{};
                 limits.madeRows(result.rows, false);
               },
-              [&] {
-                // Served as UTF-8 until it proved not to be: only a streamed file, which has a single term,
-                // is served again, so every row held is this term's.
-                result.rows.clear();
-                limits.madeRows(result.rows, true);
-              },
+              restart,
               {[&](std::string_view bytes) { return searcher.mayOccurIn(bytes); }, searcher.mostBytes()});
         });
       } catch (const Failure&) {

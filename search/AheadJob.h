@@ -31,7 +31,7 @@ struct AheadResult {
 };
 
 struct AheadLimits {
-  // Memory the job may hold: its rows, and the file's text when it is read whole.
+  // Memory the job may hold: its rows, and the file's text when it is kept for a set.
   std::size_t memory;
   // Tested before each chunk and each piece read.
   std::function<bool()> cancelled;
@@ -44,11 +44,11 @@ struct AheadLimits {
   std::function<void(AheadRows&, bool restarted)> madeRows = [](AheadRows&, bool) {};
 };
 
-// Reads and searches one file, off the run's thread, the way the run does: one term streamed, a set's
-// entries over the text read whole. Failures of the reading carry the file's name as the run reports them.
-// Given the sink's renderer, the rows are kept as its bytes.
-AheadResult SearchFileAhead(const QString& path, const SearchQuery& query, const FileOpener& open,
-                            SearcherCache& searchers, const AheadLimits& limits,
+// Reads and searches one file, off the run's thread, the way the run does (QueryText). Failures of the
+// reading carry the file's name as the run reports them. Given the sink's renderer, the rows are kept as its
+// bytes.
+AheadResult SearchFileAhead(int filePosition, const QString& path, const SearchQuery& query,
+                            const FileOpener& open, SearcherCache& searchers, const AheadLimits& limits,
                             const std::shared_ptr<const RowRenderer>& renderer = nullptr);
 
 }  // namespace ferrowend

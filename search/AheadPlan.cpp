@@ -1,20 +1,15 @@
 #include "search/AheadPlan.h"
 
+#include "search/AheadTuning.h"
+
 #include <algorithm>
 #include <exception>
 #include <vector>
 
 namespace ferrowend {
-namespace {
 
-// Far enough that the workers never wait for the run while files are small; the memory budget, not
-// this, bounds what large files hold.
-constexpr int Depth = 256;
-// Files are queued this many at a time: queued one per turn, pages of a few KB spent more time waiting
-// for the lock the workers share than being searched.
-constexpr int Refill = 32;
-
-}  // namespace
+using ahead_tuning::Depth;
+using ahead_tuning::Refill;
 
 void AheadPlan::atTurn(const FileEntries& list, int position, int count, bool jobFound,
                        const std::optional<SearchQuery>& observed) {

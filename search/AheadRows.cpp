@@ -22,8 +22,8 @@ Text& AheadRows::blockFor(std::vector<Text>& blocks, std::size_t length) {
   return blocks.back();
 }
 
-AheadRows::AheadRows(std::shared_ptr<const RowRenderer> renderer, const QString& path)
-    : renderer_(std::move(renderer)), path_(path) {}
+AheadRows::AheadRows(std::shared_ptr<const RowRenderer> renderer, int position, const QString& path)
+    : renderer_(std::move(renderer)), position_(position), path_(path) {}
 
 void AheadRows::clear() {
   rendered_.clear();
@@ -34,7 +34,7 @@ void AheadRows::clear() {
 }
 
 void AheadRows::addRendered(const ChunkView& chunk, const SnippetRef& snippet) {
-  if (rendered_.empty()) fileCell_ = renderer_->fileCell(path_);
+  if (rendered_.empty()) fileCell_ = renderer_->fileCell(position_, path_);
   const std::size_t room = renderer_->rowCapacity(fileCell_, snippet);
   if (rendered_.empty() || rendered_.back().ends.empty() ||
       rendered_.back().ends.back() + room > rendered_.back().capacity) {

@@ -21,7 +21,7 @@ namespace ferrowend {
 class AheadRows {
  public:
   AheadRows() = default;
-  AheadRows(std::shared_ptr<const RowRenderer> renderer, const QString& path);
+  AheadRows(std::shared_ptr<const RowRenderer> renderer, int position, const QString& path);
 
   // Rendered rows moved out while the file is still searched, so that the run hands them over before the
   // file ends: a file with millions of rows is never held whole.
@@ -106,6 +106,7 @@ class AheadRows {
 
   std::shared_ptr<const RowRenderer> renderer_;
   // Made at the first row: most files of a search for a rare term have none.
+  int position_ = 0;
   QString path_;
   std::string fileCell_;
   std::vector<Block> rendered_;

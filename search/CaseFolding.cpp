@@ -5,6 +5,9 @@
 namespace ferrowend {
 
 char16_t LowerUnit(char16_t unit) {
+  // Qt leaves a character alone when its full lower case is longer than one character; U+0130 is the one
+  // such letter, and its simple lower case is a plain i.
+  if (unit == u'\u0130') return u'i';
   const char32_t lowered = QChar::toLower(static_cast<char32_t>(unit));
   return lowered > 0xFFFF ? unit : static_cast<char16_t>(lowered);
 }

@@ -1,6 +1,8 @@
 #include "search/FileText.h"
 
+#include "platform/EncodingDeclaration.h"
 #include "platform/FileReader.h"
+#include "platform/LegacyDecoder.h"
 #include "platform/TextDecoding.h"
 #include "platform/Utf8Validator.h"
 #include "search/ChunkDecoder.h"
@@ -57,9 +59,9 @@ void forEachSingleByteChunk(std::string_view text, bool sentBefore, const ChunkV
   }
 }
 
-void forEachDecodedChunk(std::string_view body, QStringConverter::Encoding encoding, bool sentBefore,
+void forEachDecodedChunk(std::string_view body, std::unique_ptr<TextDecoder> textDecoder, bool sentBefore,
                          const ChunkVisitor& visit) {
-  ChunkDecoder decoder(encoding, visit, sentBefore);
+  ChunkDecoder decoder(std::move(textDecoder), visit, sentBefore);
   decoder.feed(body);
   decoder.finish();
 }
@@ -70,28 +72,41 @@ void forEachUtf8Chunk(std::string_view valid, bool sentBefore, const ChunkVisito
   Utf8Chunker(visit, map, sentBefore).serve(valid, valid.size(), true, blocks);
 }
 
-QStringConverter::Encoding qtEncoding(TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::Utf16LE:
-      return QStringConverter::Utf16LE;
-    case TextEncoding::Utf16BE:
-      return QStringConverter::Utf16BE;
-    case TextEncoding::SingleByte:
-    case TextEncoding::Utf8:
-      break;
+// The text after the chunks of ASCII that a declared legacy encoding reads as ASCII; each such chunk
+// goes out as it is, then the rest is decoded.
+void forEachLegacyChunk(std::string_view body, std::unique_ptr<LegacyDecoder> decoder, bool sentBefore,
+                        const ChunkVisitor& visit) {
+  std::size_t at = 0;
+  for (; at < body.size(); at += ChunkBytes) {
+    const std::string_view chunk = body.substr(at, ChunkBytes);
+    if (decoder->neutralPrefixLength(chunk) < chunk.size()) break;
+    visit(ChunkView::fromSingleByte(chunk));
+    sentBefore = true;
   }
-  return QStringConverter::Utf8;
+  forEachDecodedChunk(body.substr(std::min(at, body.size())), std::move(decoder), sentBefore, visit);
 }
 
-// The part of a file after an ASCII beginning that was served already: UTF-8 when it is valid UTF-8 (it
-// holds a non-ASCII sequence), single-byte otherwise. Its chunk borders are the file's, since every
-// chunk served before held exactly 65,536 ASCII characters.
-void forEachChunkOfRest(std::string_view rest, bool sentBefore, const ChunkVisitor& visit) {
-  if (IsValidUtf8(rest)) {
-    forEachUtf8Chunk(rest, sentBefore, visit);
-  } else {
-    forEachSingleByteChunk(rest, sentBefore, visit);
+// The decoder of a file that has a mark or a declaration of UTF-8 or UTF-16.
+std::unique_ptr<TextDecoder> signedDecoder(EncodingSign::Kind kind) {
+  switch (kind) {
+    case EncodingSign::Kind::Utf16LE:
+      return MakeTextDecoder(TextEncoding::Utf16LE);
+    case EncodingSign::Kind::Utf16BE:
+      return MakeTextDecoder(TextEncoding::Utf16BE);
+    case EncodingSign::Kind::Utf8:
+    case EncodingSign::Kind::None:
+    case EncodingSign::Kind::Legacy:
+      break;
   }
+  return MakeTextDecoder(TextEncoding::Utf8);
+}
+
+bool isUtf16(EncodingSign::Kind kind) {
+  return kind == EncodingSign::Kind::Utf16LE || kind == EncodingSign::Kind::Utf16BE;
+}
+
+EncodingSign signOf(std::string_view bytes) {
+  return ReadEncodingSign(bytes.substr(0, std::min(bytes.size(), DeclarationReach)));
 }
 
 }  // namespace
@@ -111,32 +126,64 @@ struct FileText::Utf8Check {
   std::uint32_t blockUnits[BufferSize / 64 + 1];
 };
 
-void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit) {
-  const DetectedEncoding marked = DetectTextEncoding(bytes.substr(0, std::min<std::size_t>(bytes.size(), 3)));
-  const std::string_view body = bytes.substr(marked.bodyOffset);
-  const bool unmarked = marked.bodyOffset == 0;
-  if (unmarked || marked.encoding == TextEncoding::Utf8) {
-    // Checked once: the check's counts cut the chunks and place the rows.
-    const auto blockUnits = std::make_unique_for_overwrite<std::uint32_t[]>(body.size() / 64 + 1);
-    Utf8Validator validator;
-    if (validator.feed(body, blockUnits.get()) && validator.finish()) {
-      const Utf8BlockUnits blocks{blockUnits.get(), 0, body.size()};
-      // Without a mark, text with no sequence beyond ASCII is single-byte text.
-      if (unmarked && std::accumulate(blocks.units, blocks.units + (body.size() + 63) / 64, std::size_t{0}) ==
-                          body.size()) {
-        forEachSingleByteChunk(body, false, visit);
-      } else {
-        forEachUtf8Chunk(body, false, visit, blocks);
-      }
-      return;
-    }
-    if (unmarked) {
-      forEachSingleByteChunk(body, false, visit);
-      return;
-    }
-    // After a mark, broken bytes are decoded to U+FFFD.
+namespace {
+
+// UTF-8 that a mark or a declaration settled, served as the check of each block goes, so that the text
+// is gone through once: from its bytes while it is valid, decoded from the chunk of its first broken
+// byte on.
+void forEachSettledUtf8Chunk(std::string_view body, const ChunkVisitor& visit) {
+  const auto blockUnits = std::make_unique_for_overwrite<std::uint32_t[]>(body.size() / 64 + 1);
+  Utf8Validator validator;
+  Utf8PositionMap map;
+  Utf8Chunker chunker(visit, map, false);
+  std::size_t served = 0;
+  std::size_t checked = 0;
+  while (true) {
+    const std::string_view block = body.substr(checked, StreamBlock);
+    if (!validator.feed(block, blockUnits.get() + checked / 64)) break;
+    checked += block.size();
+    const bool atEnd = checked == body.size();
+    if (atEnd && !validator.finish()) break;
+    const std::string_view rest = body.substr(served);
+    const Utf8BlockUnits blocks{blockUnits.get(), -static_cast<std::ptrdiff_t>(served), checked - served};
+    served += chunker.serve(rest, checked - served - validator.heldSize(), atEnd, blocks);
+    if (atEnd) return;
   }
-  forEachDecodedChunk(body, qtEncoding(marked.encoding), false, visit);
+  ChunkDecoder decoder(MakeTextDecoder(TextEncoding::Utf8), visit, chunker.sent(), chunker.dropsFirstUnit());
+  decoder.feed(body.substr(served));
+  decoder.finish();
+}
+
+}  // namespace
+
+void ForEachChunkOfBytes(std::string_view bytes, const ChunkVisitor& visit) {
+  const EncodingSign sign = signOf(bytes);
+  const std::string_view body = bytes.substr(sign.bodyOffset);
+  if (isUtf16(sign.kind)) {
+    forEachDecodedChunk(body, signedDecoder(sign.kind), false, visit);
+    return;
+  }
+  if (sign.kind == EncodingSign::Kind::Utf8) {
+    forEachSettledUtf8Chunk(body, visit);
+    return;
+  }
+  // Checked once: the check's counts cut the chunks and place the rows.
+  const auto blockUnits = std::make_unique_for_overwrite<std::uint32_t[]>(body.size() / 64 + 1);
+  Utf8Validator validator;
+  if (validator.feed(body, blockUnits.get()) && validator.finish()) {
+    const Utf8BlockUnits blocks{blockUnits.get(), 0, body.size()};
+    // Text with no sequence beyond ASCII is not UTF-8.
+    if (std::accumulate(blocks.units, blocks.units + (body.size() + 63) / 64, std::size_t{0}) !=
+        body.size()) {
+      forEachUtf8Chunk(body, false, visit, blocks);
+      return;
+    }
+  }
+  if (sign.kind == EncodingSign::Kind::Legacy) {
+    forEachLegacyChunk(body, LegacyDecoder::open(sign.legacy), false, visit);
+  } else {
+    forEachSingleByteChunk(body, false, visit);
+  }
 }
 
 FileText::FileText(const QString& path, Reading reading)
@@ -162,32 +209,26 @@ void FileText::forEachChunk(const ChunkVisitor& visit, const Restart& restart, c
 
 // While the text is ASCII both readings of a file agree, so its chunks go out as they are read. From the
 // first chunk holding a non-ASCII byte on, the rest decides: valid UTF-8 makes the file UTF-8, anything
-// else single-byte. The chunks served before hold exactly 65,536 ASCII characters each, so the rest's
-// chunk borders are the file's.
+// else single-byte, or the legacy encoding the file declares. The chunks served before hold exactly
+// 65,536 ASCII characters each, so the rest's chunk borders are the file's.
 void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, const MayHold& mayHold) {
   ReadBuffer buffer;
   char* const data = buffer.data();
   std::size_t filled = file_->read(data, StreamBlock);
   bool more = filled == StreamBlock;
-  const DetectedEncoding marked =
-      DetectTextEncoding(std::string_view(data, std::min<std::size_t>(filled, 3)));
-  const bool markedUtf16 = marked.bodyOffset > 0 && marked.encoding != TextEncoding::Utf8;
-  if (mayHold.test && !markedUtf16 && !mayHoldAny(mayHold, data, filled, more)) return;
+  const EncodingSign sign = signOf(std::string_view(data, filled));
+  legacy_ = sign.kind == EncodingSign::Kind::Legacy ? LegacyDecoder::open(sign.legacy) : nullptr;
+  // The bytes of a term are not those of its text in UTF-16 or in a legacy encoding.
+  if (mayHold.test && !isUtf16(sign.kind) && !legacy_ && !mayHoldAny(mayHold, data, filled, more)) return;
   Utf8Check check;
-  if (marked.encoding == TextEncoding::Utf8 && marked.bodyOffset > 0) {
-    check.start(data, marked.bodyOffset, filled);
-    streamUtf8(visit, restart, Utf8Reading::Marked, data, check, marked.bodyOffset, filled, more, false);
+  if (sign.kind == EncodingSign::Kind::Utf8) {
+    check.start(data, sign.bodyOffset, filled);
+    streamUtf8(visit, restart, Utf8Reading::Settled, data, check, sign.bodyOffset, filled, more, false);
     return;
   }
-  if (marked.bodyOffset > 0) {
-    ChunkDecoder decoder(qtEncoding(marked.encoding), visit);
-    decoder.feed(std::string_view(data, filled).substr(marked.bodyOffset));
-    while (more) {
-      filled = file_->read(data, StreamBlock);
-      more = filled == StreamBlock;
-      decoder.feed(std::string_view(data, filled));
-    }
-    decoder.finish();
+  if (isUtf16(sign.kind)) {
+    ChunkDecoder decoder(signedDecoder(sign.kind), visit);
+    decodeRest(decoder, data, std::string_view(data, filled).substr(sign.bodyOffset), more);
     return;
   }
 
@@ -198,7 +239,7 @@ void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, c
     const std::string_view block(data, filled);
     for (; at < block.size(); at += ChunkBytes) {
       const std::string_view chunk = block.substr(at, ChunkBytes);
-      if (AsciiPrefixLength(chunk) < chunk.size()) break;
+      if (neutralPrefixLength(chunk) < chunk.size()) break;
       visit(ChunkView::fromSingleByte(chunk));
       sent = true;
     }
@@ -216,44 +257,59 @@ void FileText::streamChunks(const ChunkVisitor& visit, const Restart& restart, c
   const std::size_t restStart = blockStart + at;
   Utf8Validator& validator = check.validator;
   if (!check.start(data, at, filled)) {
-    streamSingleByte(visit, data, at, filled, more, sent);
+    streamOtherwise(visit, data, at, filled, more, sent);
     return;
   }
+  // Text that a legacy encoding does not read as ASCII may begin with ASCII (escape sequences), and it
+  // is UTF-8 only when some sequence goes beyond ASCII.
+  bool beyondAscii = AsciiPrefixLength(std::string_view(data + at, filled - at)) < filled - at;
   if (!more) {
     // The rest is all at hand and checked.
-    if (validator.finish()) {
+    if (validator.finish() && beyondAscii) {
       streamUtf8(visit, restart, Utf8Reading::Checked, data, check, at, filled, more, sent);
     } else {
-      streamSingleByte(visit, data, at, filled, more, sent);
+      streamOtherwise(visit, data, at, filled, more, sent);
     }
     return;
   }
-  if (restart && reopen_) {
+  if (restart && reopen_ && beyondAscii) {
     streamUtf8(visit, restart, Utf8Reading::Speculative, data, check, at, filled, more, sent);
     return;
   }
   if (!reopen_) {
     whole_ = std::string(data + at, filled - at) + file_->readAll();
-    forEachChunkOfRest(whole_, sent, visit);
+    if (IsNonAsciiUtf8(whole_)) {
+      forEachUtf8Chunk(whole_, sent, visit);
+    } else if (legacy_) {
+      forEachDecodedChunk(whole_, std::move(legacy_), sent, visit);
+    } else {
+      forEachSingleByteChunk(whole_, sent, visit);
+    }
     return;
   }
   // Checked to its end first, then read again (from the page cache) to be served.
   do {
     filled = file_->read(data, StreamBlock);
     more = filled == StreamBlock;
+    if (!beyondAscii) beyondAscii = AsciiPrefixLength(std::string_view(data, filled)) < filled;
   } while (validator.feed(std::string_view(data, filled)) && more);
   file_ = reopen_();
   file_->skip(restStart);
   filled = file_->read(data, StreamBlock);
   more = filled == StreamBlock;
-  if (validator.finish()) {
+  if (validator.finish() && beyondAscii) {
     // The second reading serves what it finds under the encoding the first one settled: a file changed
     // in between gives U+FFFD for its broken UTF-8, as reading it whole would.
     check.start(data, 0, filled);
     streamUtf8(visit, restart, Utf8Reading::Checked, data, check, 0, filled, more, sent);
   } else {
-    streamSingleByte(visit, data, 0, filled, more, sent);
+    streamOtherwise(visit, data, 0, filled, more, sent);
   }
+}
+
+// How many bytes from the start read the same as ASCII in every reading the file may get.
+std::size_t FileText::neutralPrefixLength(std::string_view bytes) const {
+  return legacy_ ? legacy_->neutralPrefixLength(bytes) : AsciiPrefixLength(bytes);
 }
 
 // Whether the file's bytes may hold a match, its first block read into the buffer. A file that cannot be
@@ -316,25 +372,43 @@ void FileText::streamUtf8(const ChunkVisitor& visit, const Restart& restart, Utf
 
   if (reading != Utf8Reading::Speculative) {
     // The encoding is settled: broken bytes are decoded to U+FFFD from the chunk they fall in on.
-    ChunkDecoder decoder(QStringConverter::Utf8, visit, chunker.sent(), chunker.dropsFirstUnit());
-    decoder.feed(std::string_view(data + begin, end - begin));
-    while (more) {
-      const std::size_t got = file_->read(data, StreamBlock);
-      more = got == StreamBlock;
-      decoder.feed(std::string_view(data, got));
-    }
-    decoder.finish();
+    ChunkDecoder decoder(MakeTextDecoder(TextEncoding::Utf8), visit, chunker.sent(),
+                         chunker.dropsFirstUnit());
+    decodeRest(decoder, data, std::string_view(data + begin, end - begin), more);
     return;
   }
   if (!chunker.servedAny()) {
     // Nothing went out as UTF-8: the bytes not yet served begin where the rest does.
-    streamSingleByte(visit, data, begin, end, more, sentBefore);
+    streamOtherwise(visit, data, begin, end, more, sentBefore);
     return;
   }
   restart();
   file_ = reopen_();
   end = file_->read(data, StreamBlock);
-  streamSingleByte(visit, data, 0, end, end == StreamBlock, false);
+  streamOtherwise(visit, data, 0, end, end == StreamBlock, false);
+}
+
+// Serves the file as it is read when it is not UTF-8, from the bytes [begin, end) of the buffer on, which
+// begin at a chunk border after ASCII text: in the legacy encoding it declares, or as single-byte text.
+void FileText::streamOtherwise(const ChunkVisitor& visit, char* data, std::size_t begin, std::size_t end,
+                               bool more, bool sentBefore) {
+  if (!legacy_) {
+    streamSingleByte(visit, data, begin, end, more, sentBefore);
+    return;
+  }
+  ChunkDecoder decoder(std::move(legacy_), visit, sentBefore);
+  decodeRest(decoder, data, std::string_view(data + begin, end - begin), more);
+}
+
+// Decodes the bytes pending in the buffer, then the rest of the file read into the buffer block by block.
+void FileText::decodeRest(ChunkDecoder& decoder, char* data, std::string_view pending, bool more) {
+  decoder.feed(pending);
+  while (more) {
+    const std::size_t got = file_->read(data, StreamBlock);
+    more = got == StreamBlock;
+    decoder.feed(std::string_view(data, got));
+  }
+  decoder.finish();
 }
 
 // Serves single-byte text from the bytes [begin, end) of the buffer on, which begin at a chunk border.

@@ -16,8 +16,9 @@ namespace ferrowend {
 class RowRenderer {
  public:
   virtual ~RowRenderer() = default;
-  // What every row of the file list entry `path` carries, made once for the file.
-  virtual std::string fileCell(const QString& path) const = 0;
+  // What every row of the file list entry carries (its 1-based position and its path), made once for
+  // the file.
+  virtual std::string fileCell(int position, const QString& path) const = 0;
   // The most bytes one row of that file can take.
   virtual std::size_t rowCapacity(std::string_view fileCell, const SnippetRef& snippet) const = 0;
   // Writes one row into `out`, which has room for rowCapacity bytes, and returns the end of the row.
@@ -32,8 +33,8 @@ class RowSink {
   virtual ~RowSink() = default;
   // A run begins: the rows of an earlier run are gone.
   virtual void clear() = 0;
-  // Every row until the next beginFile is this file list entry's.
-  virtual void beginFile(const QString& path) = 0;
+  // Every row until the next beginFile is this file list entry's: the one at this 1-based position.
+  virtual void beginFile(int position, const QString& path) = 0;
   // One row: the snippet of a match, still in its chunk (valid only during the call).
   virtual void append(const ChunkView& chunk, const SnippetRef& snippet) = 0;
   // Rows may be made ahead, off the run's thread, by this renderer and handed over by appendRendered;

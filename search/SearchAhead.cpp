@@ -2,6 +2,7 @@
 
 #include "platform/FolderReuse.h"
 #include "platform/SpinningMutex.h"
+#include "search/AheadTuning.h"
 #include "search/SearcherCache.h"
 
 #include <algorithm>
@@ -15,12 +16,11 @@
 #include <utility>
 
 namespace ferrowend {
-namespace {
 
-// Rows of a result above this are few, from large files, and are freed by the run, off the workers' way.
-constexpr std::size_t GivenBackBytes = std::size_t{256} << 10;
-
-}  // namespace
+using ahead_tuning::FoundBound;
+using ahead_tuning::GivenBackBytes;
+using ahead_tuning::RunBatch;
+using ahead_tuning::WakeBatch;
 
 struct SearchAhead::Job {
   enum class State { Queued, Running, Done };
@@ -46,8 +46,6 @@ struct SearchAhead::Shared {
       : open(std::move(opener)), renderer(std::move(rowRenderer)), budget(budgetBytes) {}
 
   static constexpr std::size_t CacheLine = 64;
-  // Rows the wanted job may have handed out before the run takes them.
-  static constexpr std::size_t FoundBound = std::size_t{4} << 20;
 
   const FileOpener open;
   const std::shared_ptr<const RowRenderer> renderer;
@@ -100,15 +98,6 @@ struct SearchAhead::Shared {
                                finishedBytes + (static_cast<std::size_t>(running) + 1) * share <= budget);
   }
 
-  // Whether a sleeping worker is worth waking: the first job in line is the one the run waits for or one
-  // of the next few it will, or enough jobs wait to be worth a switch of threads. Woken for every file
-  // queued, workers far ahead of the run spent more time waking than searching pages of a few KB.
-  static constexpr int WakeBatch = 64;
-  // The run, once it has to sleep for a job, sleeps until this many jobs from it are done, or until no
-  // worker runs one: woken for every page of a few KB, it and the workers spent more time switching
-  // threads than searching.
-  static constexpr int RunBatch = 16;
-
   // Whether the run, asleep for `job`, has enough to go on with.
   bool runMayGo(const Job& job) const {
     if (job.foundBytes >= FoundBound) return true;
@@ -121,6 +110,8 @@ struct SearchAhead::Shared {
     }
     return true;  // nothing more is queued right after it
   }
+  // Whether a sleeping worker is worth waking: the first job in line is the one the run waits for or one
+  // of the next few it will, or enough jobs wait to be worth a switch of threads.
   bool worthWaking() const {
     return canStart() && (queued.front()->wanted || queued.front()->position - turn <= WakeBatch ||
                           queued.size() >= static_cast<std::size_t>(WakeBatch));
@@ -204,7 +195,8 @@ struct SearchAhead::Shared {
           settle();
         },
         [&](AheadRows& rows, bool restarted) { handOut(*job, rows, restarted, handedOut); }};
-    AheadResult result = SearchFileAhead(job->path, *job->query, open, searchers, limits, renderer);
+    AheadResult result =
+        SearchFileAhead(job->position, job->path, *job->query, open, searchers, limits, renderer);
     result.worker = worker;
     lock.lock();
     --running;
@@ -326,7 +318,7 @@ SearchAhead::Waited SearchAhead::waitFor(int position, std::chrono::milliseconds
   const auto found = shared_->jobs.find(position);
   if (found == shared_->jobs.end()) return waited;
   const std::shared_ptr<Job> job = found->second;
-  if (job->state != Job::State::Done && job->foundBytes < Shared::FoundBound) {
+  if (job->state != Job::State::Done && job->foundBytes < FoundBound) {
     shared_->awaited = job;
     shared_->jobDone.wait_for(lock, slice, [&] { return shared_->runMayGo(*job); });
     shared_->awaited = nullptr;

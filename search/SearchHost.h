@@ -13,7 +13,6 @@ enum class SearchStage {
   Reading,    // opening and reading the file, and serving the front end while another thread reads it
   Matching,   // looking for a term in one chunk
   AddingRow,  // handing rows to the sink, or taking them back when the file is served again
-  Dropping,   // taking back the rows of a file that a stop left unread
 };
 
 // A step of a search handed to its host, called at most once during the call that receives it. Unlike
@@ -41,7 +40,7 @@ class SearchHost {
   virtual void guard(SearchStage stage, SearchStep step) = 0;
   // Lets the front end handle its input while the file is read on another thread.
   virtual void serveWhileWaiting() {}
-  // A stop was asked for: a file still read on another thread after a short grace is left unread.
+  // A stop was asked for: the files after the one being read are no longer searched ahead.
   virtual bool stopRequested() const { return false; }
 };
 

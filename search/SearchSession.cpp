@@ -1,8 +1,10 @@
 #include "search/SearchSession.h"
 
+#include "platform/FileReader.h"
 #include "platform/FolderReuse.h"
 #include "search/AheadPlan.h"
-#include "search/FileText.h"
+#include "search/AheadTuning.h"
+#include "search/QueryText.h"
 #include "search/Searcher.h"
 
 #include <QThread>
@@ -15,14 +17,14 @@ namespace ferrowend {
 namespace {
 
 // Rows found while the file is still searched may yet be taken back: its end is not known.
-void HandOverFound(SearchHost& host, RowSink& rows, const std::vector<AheadRows::Found>& found,
+void HandOverFound(SearchHost& host, RowSink& rows, const std::vector<AheadRows::Found>& found, int position,
                    const QString& path, std::size_t& handedOver) {
   for (const AheadRows::Found& part : found) {
     if (part.restart) {
       handedOver = 0;
       host.guard(SearchStage::AddingRow, [&] {
         rows.discard();
-        rows.beginFile(path);
+        rows.beginFile(position, path);
       });
     } else {
       handedOver += part.rows;
@@ -60,7 +62,8 @@ void SearchSession::skip(int position) {
 
 FileOutcome SearchSession::search(int position, const QString& path, const SearchQuery& query,
                                   bool queryComplete, SearchHost& host) {
-  return plan_ ? searchAhead(position, path, query, queryComplete, host) : searchHere(path, query, host);
+  return plan_ ? searchAhead(position, path, query, queryComplete, host)
+               : searchHere(position, path, query, host);
 }
 
 FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failure) {
@@ -68,34 +71,29 @@ FileOutcome SearchSession::unreadable(SearchHost& host, std::exception_ptr failu
   return {FileOutcome::Kind::Unreadable, std::move(failure)};
 }
 
-// One term reads the file as it searches; several terms search the same text once each, so it is read
-// whole.
-FileOutcome SearchSession::searchHere(const QString& path, const SearchQuery& query, SearchHost& host) {
-  const FileText::Reading reading = query.setMode ? FileText::Reading::Whole : FileText::Reading::Streamed;
-  std::optional<FileText> text;
+FileOutcome SearchSession::searchHere(int position, const QString& path, const SearchQuery& query,
+                                      SearchHost& host) {
+  std::optional<QueryText> text;
+  const FileText::Opener open = [this, path]() -> std::unique_ptr<ByteSource> {
+    return open_ ? open_(path) : std::make_unique<FileReader>(path);
+  };
   try {
-    ReadNamingFile(path, [&] {
-      if (open_) {
-        // Opened again when a streamed reading needs a second one, as a file on disk is.
-        text.emplace(FileText::Opener([this, path] { return open_(path); }), reading);
-      } else {
-        text.emplace(path, reading);
-      }
-    });
+    ReadNamingFile(path, [&] { text.emplace(open, query.setMode); });
   } catch (...) {
-    return {FileOutcome::Kind::Unreadable, std::current_exception()};
+    return unreadable(host, std::current_exception());
   }
   for (qsizetype k = 0; k < query.terms.size(); ++k) {
-    if (std::exception_ptr failure =
-            searchTerm(host, path, *text, static_cast<std::size_t>(k), query.terms[k], query.ignoreCase)) {
+    if (std::exception_ptr failure = searchTerm(host, position, path, *text, static_cast<std::size_t>(k),
+                                                query.terms[k], query.ignoreCase)) {
       return unreadable(host, std::move(failure));
     }
   }
   return {};
 }
 
-std::exception_ptr SearchSession::searchTerm(SearchHost& host, const QString& path, FileText& fileText,
-                                             std::size_t slot, const QString& term, bool ignoreCase) {
+std::exception_ptr SearchSession::searchTerm(SearchHost& host, int filePosition, const QString& path,
+                                             QueryText& text, std::size_t slot, const QString& term,
+                                             bool ignoreCase) {
   const Searcher& searcher = searchers_.searcher(slot, term, ignoreCase);
   // Every step inside the chunk loop is guarded, so what leaves the loop is a failure of the reading.
   const ChunkVisitor visitChunk = [&](const ChunkView& chunk) {
@@ -107,13 +105,16 @@ std::exception_ptr SearchSession::searchTerm(SearchHost& host, const QString& pa
     });
   };
   // A file served as UTF-8 that proves not to be UTF-8 further on is served again from its start.
-  const FileText::Restart restart = [&] {
-    rows_.discard();
-    rows_.beginFile(path);
-  };
+  FileText::Restart restart;
+  if (text.mayRestart(slot)) {
+    restart = [&] {
+      rows_.discard();
+      rows_.beginFile(filePosition, path);
+    };
+  }
   try {
     ReadNamingFile(path, [&] {
-      fileText.forEachChunk(
+      text.forTerm(slot).forEachChunk(
           visitChunk, restart,
           {[&](std::string_view bytes) { return searcher.mayOccurIn(bytes); }, searcher.mostBytes()});
     });
@@ -132,17 +133,17 @@ FileOutcome SearchSession::searchAhead(int position, const QString& path, const 
 
   std::optional<AheadResult> ahead;
   std::size_t handedOver = 0;  // rows of the file the sink took while it was searched
-  int slicesSinceStop = 0;
+  bool stopSeen = false;
   while (true) {
-    SearchAhead::Waited waited = plan_->ahead().waitFor(position, WaitSlice);
-    HandOverFound(host, rows_, waited.found, path, handedOver);
+    SearchAhead::Waited waited = plan_->ahead().waitFor(position, ahead_tuning::WaitSlice);
+    HandOverFound(host, rows_, waited.found, position, path, handedOver);
     if ((ahead = std::move(waited.result))) break;
     host.guard(SearchStage::Reading, [&] { host.serveWhileWaiting(); });
-    // A file that takes longer than the grace is left unread: a stop must not wait for a large file or
-    // a stalled disk.
-    if (host.stopRequested() && ++slicesSinceStop > StopGraceSlices) {
-      host.guard(SearchStage::Dropping, [&] { rows_.discard(); });
-      return {FileOutcome::Kind::Abandoned, nullptr};
+    // A stop ends the run before the next file, never inside this one: its rows are still all added,
+    // and the files after it are of no use any more.
+    if (!stopSeen && host.stopRequested()) {
+      stopSeen = true;
+      plan_->ahead().dropAfter(position);
     }
   }
   const FileOutcome outcome = replayAhead(host, *ahead, query.setMode, handedOver);
@@ -153,7 +154,7 @@ FileOutcome SearchSession::searchAhead(int position, const QString& path, const 
 FileOutcome SearchSession::replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode,
                                        std::size_t handedOver) {
   // The file cannot be read whatever it is searched for.
-  if (ahead.openFailure) return {FileOutcome::Kind::Unreadable, ahead.openFailure};
+  if (ahead.openFailure) return unreadable(host, ahead.openFailure);
   std::exception_ptr readFailure;
   for (std::size_t slot = 0; slot < ahead.slotEnds.size(); ++slot) {
     readFailure = replaySlot(host, ahead, setMode, slot, handedOver);

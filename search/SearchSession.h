@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -18,7 +17,7 @@
 namespace ferrowend {
 
 class AheadPlan;
-class FileText;
+class QueryText;
 class FolderReuse;
 struct AheadResult;
 
@@ -44,7 +43,6 @@ struct FileOutcome {
   enum class Kind {
     Searched,    // every term was looked for; the rows are in the sink, not yet committed
     Unreadable,  // could not be opened or read to its end: its rows were taken back
-    Abandoned,   // a stop came while the file was still read on another thread: its rows were taken back
   };
   Kind kind = Kind::Searched;
   std::exception_ptr failure;  // Unreadable: the failure of the reading, naming the file
@@ -73,18 +71,12 @@ class SearchSession {
   void skip(int position);
 
  private:
-  // The run waits for a file read on another thread this long at most before it serves its front end:
-  // less than a frame.
-  static constexpr std::chrono::milliseconds WaitSlice{10};
-  // After a stop, the file being read still gets this many slices to end and give its rows.
-  static constexpr int StopGraceSlices = 4;
-
-  FileOutcome searchHere(const QString& path, const SearchQuery& query, SearchHost& host);
+  FileOutcome searchHere(int position, const QString& path, const SearchQuery& query, SearchHost& host);
   FileOutcome searchAhead(int position, const QString& path, const SearchQuery& query, bool queryComplete,
                           SearchHost& host);
   // Returns the failure that ended the reading part-way, if any.
-  std::exception_ptr searchTerm(SearchHost& host, const QString& path, FileText& text, std::size_t slot,
-                                const QString& term, bool ignoreCase);
+  std::exception_ptr searchTerm(SearchHost& host, int filePosition, const QString& path, QueryText& text,
+                                std::size_t slot, const QString& term, bool ignoreCase);
   // The rows a worker found for the file, after the `handedOver` the sink took while it was searched.
   FileOutcome replayAhead(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t handedOver);
   std::exception_ptr replaySlot(SearchHost& host, const AheadResult& ahead, bool setMode, std::size_t slot,

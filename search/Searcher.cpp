@@ -111,6 +111,8 @@ Searcher::Searcher(QStringView term, bool ignoreCase)
 }
 
 bool Searcher::mayOccurIn(std::string_view bytes) const {
+  // Decoding makes U+FFFD of broken bytes that hold none of its own.
+  if (term_.contains(QChar::ReplacementCharacter)) return true;
   if (bytes_ && bytes_->find(bytes, 0) != ByteFinder::npos) return true;
   if (folded_) return folded_->mayOccurIn(bytes);
   // An ASCII term has the same bytes in both readings, and they were just looked for.

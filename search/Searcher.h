@@ -13,8 +13,8 @@
 namespace ferrowend {
 
 // One term compiled for one comparison. Ignoring case lower-cases the term and the text one character to
-// one character (QChar::toLower), so a position in the lowered text is the same position in the text.
-// Every occurrence is found, overlapping ones included: the next search starts one character after the
+// one character (Unicode's simple mapping), so a position in the lowered text is the same position in the
+// text. Every occurrence is found, overlapping ones included: the next search starts one character after the
 // previous match.
 class Searcher {
  public:
@@ -54,7 +54,8 @@ class Searcher {
     forEachMatchIn(chunk.units(), onMatch);
   }
 
-  // False when no chunk cut from these raw bytes, read as Windows-1252 or as UTF-8, holds the term.
+  // False when no chunk cut from these raw bytes, read as Windows-1252 or as UTF-8, holds the term; never
+  // for a term holding U+FFFD, which decoding broken bytes makes.
   bool mayOccurIn(std::string_view bytes) const;
   // The most bytes one occurrence spans in either reading: three for each UTF-16 unit of the term.
   std::size_t mostBytes() const { return 3 * static_cast<std::size_t>(term_.size()); }

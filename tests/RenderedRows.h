@@ -42,8 +42,8 @@ inline const ChunkForm ChunkForms[] = {
 // over to the sink in two blocks, as two terms of a set would be.
 class RenderedFeed {
  public:
-  RenderedFeed(RowSink& sink, const QString& path)
-      : sink_(sink), renderer_(sink.renderer()), fileCell_(renderer_->fileCell(path)) {}
+  RenderedFeed(RowSink& sink, const QString& path, int position = 1)
+      : sink_(sink), renderer_(sink.renderer()), fileCell_(renderer_->fileCell(position, path)) {}
   void add(const ChunkView& chunk, const SnippetRef& snippet) {
     const std::size_t at = block_.size();
     block_.resize(at + renderer_->rowCapacity(fileCell_, snippet));

@@ -1,9 +1,12 @@
-// ferrowend-corpus: writes a deterministic HTML-like corpus in Windows-1252, or in UTF-8 with --utf8, and
-// reports how often the planted terms really occur in it.
+// ferrowend-corpus: writes a deterministic HTML-like corpus in Windows-1252, in UTF-8 with --utf8, or a
+// documentation site's folders of UTF-8 pages with --site, and reports how often the planted terms really
+// occur in it.
 
+#include "CorpusReport.h"
 #include "HtmlWriter.h"
 #include "PlantedTerms.h"
 #include "Random.h"
+#include "SiteCorpus.h"
 #include "TermCounter.h"
 #include "Utf8Writer.h"
 
@@ -29,14 +32,20 @@ struct Options {
   std::uint64_t files = 200;
   std::uint64_t seed = 1;
   bool utf8 = false;
+  bool site = false;
 };
 
+constexpr std::uint64_t SitePages = 50000;
+
 constexpr std::string_view Usage =
-    "Usage: ferrowend-corpus --out DIR [--size SIZE] [--files N] [--seed N] [--utf8]\n"
+    "Usage: ferrowend-corpus --out DIR [--size SIZE] [--files N] [--seed N] [--utf8 | --site]\n"
     "Writes N HTML-like Windows-1252 files of SIZE bytes in all (suffix K, M or G: powers of 1024;\n"
     "default 1G in 200 files, seed 1) into DIR, then prints the planted terms and their counts.\n"
     "--utf8 writes UTF-8 pages in several scripts instead, most of a few KB and about 3 in 1,000 of\n"
-    "several MB at 300M in 12000 files. The same options give byte-identical files.\n";
+    "several MB at 300M in 12000 files.\n"
+    "--site writes a documentation site of N UTF-8 pages (default 50000) in folders four levels deep,\n"
+    "one folder for about 42 pages; each page's size is drawn (median 4 KiB, up to 8 MiB), so it takes\n"
+    "no --size. The same options give byte-identical files.\n";
 
 // Sizes take binary suffixes so "1G" is the 1,024 MiB the per-MiB rates are quoted against.
 std::uint64_t parseSize(std::string_view text) {
@@ -46,8 +55,10 @@ std::uint64_t parseSize(std::string_view text) {
   std::uint64_t value = std::stoull(std::string(text.substr(0, digits)));
   std::string suffix(text.substr(digits));
   for (char& c : suffix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (suffix.ends_with("IB")) suffix.resize(suffix.size() - 2);
-  else if (suffix.size() == 2 && suffix.ends_with('B')) suffix.resize(1);
+  if (suffix.ends_with("IB"))
+    suffix.resize(suffix.size() - 2);
+  else if (suffix.size() == 2 && suffix.ends_with('B'))
+    suffix.resize(1);
   if (suffix.empty() || suffix == "B") return value;
   if (suffix == "K") return value << 10;
   if (suffix == "M") return value << 20;
@@ -57,6 +68,8 @@ std::uint64_t parseSize(std::string_view text) {
 
 std::optional<Options> parseOptions(int argc, char** argv) {
   Options options;
+  bool sizeGiven = false;
+  bool filesGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") return std::nullopt;
@@ -64,15 +77,31 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       options.utf8 = true;
       continue;
     }
+    if (argument == "--site") {
+      options.site = true;
+      continue;
+    }
     if (i + 1 >= argc) throw std::invalid_argument("option needs a value: " + std::string(argument));
     const std::string_view value = argv[++i];
-    if (argument == "--out") options.out = value;
-    else if (argument == "--size") options.size = parseSize(value);
-    else if (argument == "--files") options.files = std::stoull(std::string(value));
-    else if (argument == "--seed") options.seed = std::stoull(std::string(value));
-    else throw std::invalid_argument("unknown option: " + std::string(argument));
+    if (argument == "--out") {
+      options.out = value;
+    } else if (argument == "--size") {
+      options.size = parseSize(value);
+      sizeGiven = true;
+    } else if (argument == "--files") {
+      options.files = std::stoull(std::string(value));
+      filesGiven = true;
+    } else if (argument == "--seed") {
+      options.seed = std::stoull(std::string(value));
+    } else {
+      throw std::invalid_argument("unknown option: " + std::string(argument));
+    }
   }
   if (options.out.empty()) throw std::invalid_argument("give --out DIR");
+  if (options.site && options.utf8) throw std::invalid_argument("give --utf8 or --site, not both");
+  if (options.site && sizeGiven)
+    throw std::invalid_argument("--site draws each page's size: give --files only");
+  if (options.site && !filesGiven) options.files = SitePages;
   if (options.files == 0) throw std::invalid_argument("--files must be at least 1");
   return options;
 }
@@ -95,8 +124,8 @@ std::vector<std::uint64_t> fileSizes(const Options& options) {
   std::vector<std::uint64_t> sizes(options.files);
   std::uint64_t given = 0;
   for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
-    sizes[i] = static_cast<std::uint64_t>(static_cast<double>(options.size) * static_cast<double>(weights[i]) /
-                                          static_cast<double>(sum));
+    sizes[i] = static_cast<std::uint64_t>(static_cast<double>(options.size) *
+                                          static_cast<double>(weights[i]) / static_cast<double>(sum));
     given += sizes[i];
   }
   sizes.back() = options.size > given ? options.size - given : 0;
@@ -125,17 +154,7 @@ void report(const Options& options, std::vector<std::uint64_t> sizes, const Term
               static_cast<unsigned long long>(sizes.front()),
               static_cast<unsigned long long>(sizes[sizes.size() / 2]),
               static_cast<unsigned long long>(sizes.back()), static_cast<long long>(large));
-  std::printf("%-14s %12s %10s %12s %10s\n", "term", "exact", "per MiB", "ignore-case", "per MiB");
-  for (std::size_t i = 0; i < counter.terms().size(); ++i) {
-    const auto exact = counter.exact(i);
-    const auto folded = counter.ignoringCase(i);
-    std::printf("%-14s %12llu %10.2f %12llu %10.2f\n", counter.terms()[i].c_str(),
-                static_cast<unsigned long long>(exact), static_cast<double>(exact) / mib,
-                static_cast<unsigned long long>(folded), static_cast<double>(folded) / mib);
-  }
-  std::printf("line ends: %llu CR LF, %llu LF; bytes above 0x7F: %.0f per MiB\n",
-              static_cast<unsigned long long>(counter.crlfLines()), static_cast<unsigned long long>(counter.lfLines()),
-              static_cast<double>(counter.highBytes()) / mib);
+  PrintTermCounts(counter);
 }
 
 void writeCorpus(const Options& options) {
@@ -186,7 +205,11 @@ int main(int argc, char** argv) {
       std::fputs(Usage.data(), stdout);
       return 0;
     }
-    writeCorpus(*options);
+    if (options->site) {
+      WriteSite(options->out, options->files, options->seed);
+    } else {
+      writeCorpus(*options);
+    }
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "ferrowend-corpus: %s\n%s", error.what(), Usage.data());

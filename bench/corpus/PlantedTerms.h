@@ -35,6 +35,15 @@ struct Utf8PlantedTerms {
   static constexpr double caselessPerMiB = 100;
 };
 
+// The site counts the UTF-8 terms, the rare one planted in a few pages only, and the em dash that its
+// titles and prose hold as real pages do.
+struct SiteTerms {
+  static constexpr std::string_view dash = "—";
+  static constexpr std::array<std::string_view, 6> all{Utf8PlantedTerms::rare,  Utf8PlantedTerms::common,
+                                                       Utf8PlantedTerms::tag,   dash,
+                                                       Utf8PlantedTerms::cased, Utf8PlantedTerms::caseless};
+};
+
 inline constexpr double BytesPerMiB = 1048576.0;
 
 }  // namespace ferrowend::bench

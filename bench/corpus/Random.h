@@ -36,6 +36,8 @@ class Random {
   // In [low, high].
   std::uint64_t between(std::uint64_t low, std::uint64_t high) { return low + below(high - low + 1); }
   bool chance(std::uint64_t perThousand) { return below(1000) < perThousand; }
+  // In [0, 1), from the top 53 bits.
+  double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 
   template <class Array>
   const auto& pick(const Array& items) {

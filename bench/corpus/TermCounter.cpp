@@ -7,7 +7,9 @@
 namespace ferrowend::bench {
 namespace {
 
-char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Matches that end past `fresh` (the start of the new bytes); the others were counted with the previous
 // piece.
@@ -57,7 +59,9 @@ void TermCounter::feed(std::string_view piece) {
   carry_.assign(text, text.size() - keep, keep);
 }
 
-void TermCounter::endFile() { carry_.clear(); }
+void TermCounter::endFile() {
+  carry_.clear();
+}
 
 void TermCounter::fold(std::string& text) const {
   if (folding_ == Folding::Utf8) {

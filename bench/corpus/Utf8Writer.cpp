@@ -3,6 +3,7 @@
 #include "PlantedTerms.h"
 
 #include <cctype>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,10 @@ namespace {
 
 // The footer and closing tags of a document, kept free so the document ends near its size.
 constexpr std::uint64_t TailBytes = 200;
+// A full page's head, navigation and footer take 900 to 1,800 bytes; below this a document is a stub, and
+// its closing tags after the last word take about this many.
+constexpr std::uint64_t StubBelowBytes = 1200;
+constexpr std::uint64_t StubTailBytes = 24;
 // The other spellings come on top of the exact rates: about 1/4 more rare terms and cased words, 1/8
 // more common words, 1/50 more spans in legacy upper-case markup.
 constexpr double RareOtherGap = 4 * BytesPerMiB;
@@ -29,13 +34,12 @@ constexpr std::string_view CjkLanguages[] = {"zh", "ja", "ko"};
 
 // A gap drawn evenly around its mean, so the spacing varies while the rate holds.
 double gap(Random& random, double mean) {
-  const double unit = static_cast<double>(random.next() >> 11) * 0x1.0p-53;
-  return mean * (0.5 + unit);
+  return mean * (0.5 + random.unit());
 }
 
 }  // namespace
 
-Utf8Writer::Utf8Writer(std::uint64_t seed, Sink sink)
+Utf8Writer::Utf8Writer(std::uint64_t seed, Sink sink, RareTerm rareTerm)
     : MarkupWriter(seed ^ 0x07F8C0DEULL, std::move(sink)), words_(Utf8Vocabulary::instance()) {
   nextRare_ = gap(random_, BytesPerMiB / Utf8PlantedTerms::rarePerMiB);
   nextRareOther_ = gap(random_, RareOtherGap);
@@ -45,6 +49,10 @@ Utf8Writer::Utf8Writer(std::uint64_t seed, Sink sink)
   nextCasedOther_ = gap(random_, CasedOtherGap);
   nextCaseless_ = gap(random_, BytesPerMiB / Utf8PlantedTerms::caselessPerMiB);
   nextTagOther_ = gap(random_, TagOtherGap);
+  if (rareTerm == RareTerm::ByDocument) {
+    nextRare_ = std::numeric_limits<double>::infinity();
+    nextRareOther_ = std::numeric_limits<double>::infinity();
+  }
 }
 
 std::string_view Utf8Writer::lineEnd() {
@@ -53,6 +61,13 @@ std::string_view Utf8Writer::lineEnd() {
 
 std::string_view Utf8Writer::plantedOrNull() {
   const auto at = static_cast<double>(written());
+  if (rareLeft_ > 0 && at >= nextDocumentRare_) {
+    --rareLeft_;
+    ++rarePlaced_;
+    nextDocumentRare_ =
+        documentStart_ + (static_cast<double>(rarePlaced_) + 0.5 + random_.unit()) * rareShare_;
+    return random_.chance(750) ? Utf8PlantedTerms::rare : random_.pick(RareOthers);
+  }
   const auto due = [&](double& next, double mean) {
     if (at < next) return false;
     next += gap(random_, mean);
@@ -318,14 +333,19 @@ void Utf8Writer::block(std::uint64_t end, int depth) {
   }
 }
 
-void Utf8Writer::head() {
+std::string_view Utf8Writer::language() {
   std::string_view language = "en";
   if (main_ == Script::Accented) language = random_.pick(LatinLanguages);
   if (main_ == Script::Cyrillic) language = random_.chance(700) ? "ru" : "uk";
   if (main_ == Script::Greek) language = "el";
   if (main_ == Script::Cjk) language = random_.pick(CjkLanguages);
+  return language;
+}
+
+void Utf8Writer::head() {
+  const std::string_view lang = language();
   line("<!DOCTYPE html>");
-  line("<html lang=\"" + std::string(language) + "\">");
+  line("<html lang=\"" + std::string(lang) + "\">");
   line("<head>");
   line("<meta charset=\"utf-8\">");
   line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
@@ -356,6 +376,40 @@ void Utf8Writer::head() {
   line("<main id=\"content\">");
 }
 
+// A page moved elsewhere, or one whose text is still to come: a site has many of a few hundred bytes.
+void Utf8Writer::stub(std::uint64_t end) {
+  const std::string_view lang = language();
+  line("<!DOCTYPE html>");
+  line("<html lang=\"" + std::string(lang) + "\">");
+  line("<head>");
+  line("<meta charset=\"utf-8\">");
+  put("<title>");
+  bareWord(main_, true);
+  put(" — ");
+  bareWord(main_, true);
+  put("</title>");
+  newline();
+  if (random_.chance(300)) {
+    put("<meta http-equiv=\"refresh\" content=\"0; url=");
+    put(random_.pick(words_.paths));
+    put("\">");
+    newline();
+  }
+  line("</head>");
+  line("<body>");
+  put("<p>");
+  bool first = true;
+  do {
+    if (!first && main_ != Script::Cjk) put(' ');
+    word(main_, first);
+    first = false;
+  } while (written() + StubTailBytes < end);
+  put("</p>");
+  newline();
+  line("</body>");
+  line("</html>");
+}
+
 void Utf8Writer::navigation() {
   line("<nav class=\"flex items-center justify-between\">");
   ++depth_;
@@ -382,17 +436,30 @@ void Utf8Writer::footer() {
   line("</html>");
 }
 
-void Utf8Writer::writeDocument(std::uint64_t size) {
+void Utf8Writer::writeDocument(std::uint64_t size, unsigned rareWords) {
   const std::uint64_t end = written() + size;
   main_ = pickScript();
   crlf_ = random_.chance(100);
   wrapColumn_ = random_.chance(600) ? 100 : 0;
   depth_ = 0;
-  head();
-  depth_ = 1;
-  while (written() + TailBytes < end) block(end - TailBytes, 1);
-  depth_ = 0;
-  footer();
+  rareLeft_ = rareWords;
+  rarePlaced_ = 0;
+  if (rareWords > 0) {
+    // Each spelling falls within its own share of the document, so the last one still finds words.
+    documentStart_ = static_cast<double>(written());
+    rareShare_ = static_cast<double>(size) / (rareWords + 1);
+    nextDocumentRare_ = documentStart_ + (0.5 + random_.unit()) * rareShare_;
+  }
+  if (size < StubBelowBytes) {
+    stub(end);
+  } else {
+    head();
+    depth_ = 1;
+    while (written() + TailBytes < end) block(end - TailBytes, 1);
+    depth_ = 0;
+    footer();
+  }
+  rareLeft_ = 0;
   flush();
 }
 

@@ -17,10 +17,16 @@ class Utf8Writer final : private MarkupWriter {
  public:
   using MarkupWriter::Sink;
 
-  Utf8Writer(std::uint64_t seed, Sink sink);
+  // Where the rare term goes: on a schedule over all bytes written, like the other planted terms, or only
+  // into the documents that are given spellings of it.
+  enum class RareTerm { ByBytes, ByDocument };
 
-  // Writes a document that reaches `size` bytes give or take its closing tags.
-  void writeDocument(std::uint64_t size);
+  Utf8Writer(std::uint64_t seed, Sink sink, RareTerm rareTerm = RareTerm::ByBytes);
+
+  // Writes a document that reaches `size` bytes give or take its closing tags, holding `rareWords` more
+  // spellings of the rare term spread over it. A document too small for a page's header and footer is a
+  // stub: its head and a paragraph.
+  void writeDocument(std::uint64_t size, unsigned rareWords = 0);
 
  private:
   enum class Script { Latin, Accented, Cyrillic, Greek, Cjk };
@@ -42,7 +48,9 @@ class Utf8Writer final : private MarkupWriter {
   void card(Script script);
   void table(Script script);
   void block(std::uint64_t end, int depth) override;
+  std::string_view language();
   void head();
+  void stub(std::uint64_t end);
   void navigation();
   void footer();
 
@@ -62,6 +70,13 @@ class Utf8Writer final : private MarkupWriter {
   double nextCasedOther_ = 0;
   double nextCaseless_ = 0;
   double nextTagOther_ = 0;
+  // The rare spellings the document being written still holds: the next is due at the start of its share
+  // of the document plus a part of that share drawn at random.
+  unsigned rareLeft_ = 0;
+  unsigned rarePlaced_ = 0;
+  double rareShare_ = 0;
+  double documentStart_ = 0;
+  double nextDocumentRare_ = 0;
 };
 
 }  // namespace ferrowend::bench

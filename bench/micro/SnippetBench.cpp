@@ -21,7 +21,8 @@ std::vector<std::pair<std::size_t, qsizetype>> tagMatches() {
   std::vector<std::pair<std::size_t, qsizetype>> matches;
   const auto& chunks = BenchText::instance().unicodeChunks();
   for (std::size_t i = 0; i < chunks.size(); ++i) {
-    for (qsizetype position : ferrowend::FindOccurrences(chunks[i], u"<td", false)) matches.emplace_back(i, position);
+    for (qsizetype position : ferrowend::FindOccurrences(chunks[i], u"<td", false))
+      matches.emplace_back(i, position);
   }
   return matches;
 }

@@ -84,5 +84,23 @@ TEST_F(Form1KeyboardTest, EscapeStopsARunAndDoesNothingElse) {
   EXPECT_EQ(form->results().size(), 1);  // the first file's row, then the run stopped
 }
 
+class Form1TermBoxEnterTest : public testing::Form1Fixture {};
+
+// After a restart in term-set mode, Enter in the term box showing a term searched the empty set list and
+// emptied the results. It searches for that term, selecting "Search for this:" as typing there does.
+TEST_F(Form1TermBoxEnterTest, EnterAfterARestartInSetModeSearchesForTheTermShown) {
+  settings.values = {{u"Text1"_s, u"needle"_s}, {u"Option3"_s, u"False"_s}, {u"Option4"_s, u"True"_s}};
+  start();
+  ASSERT_TRUE(ui().Option4->isChecked());
+  form->fileList().append(files.write(u"page.html"_s, "hay needle hay"));
+  settings.writes.clear();
+
+  QTest::keyClick(ui().Text1, Qt::Key_Return);
+  EXPECT_TRUE(ui().Option3->isChecked());
+  EXPECT_EQ(settings.writes, (QStringList{u"Option3=True"_s, u"Option4=False"_s}));
+  EXPECT_EQ(form->results().size(), 1);
+  EXPECT_EQ(messages.shown, QStringList{u"Done."_s});
+}
+
 }  // namespace
 }  // namespace ferrowend

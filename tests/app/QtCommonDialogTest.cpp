@@ -1,4 +1,5 @@
 #include "platform/Failure.h"
+#include "platform/MultiSelect.h"
 #include "platform/QtCommonDialog.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,23 @@ TEST(QtCommonDialog, ResultIsOnePathOrTheFolderAndTheNames) {
   EXPECT_EQ(DialogFileName({u"/site/a.html"_s, u"/site/b.html"_s}), u"/site\0a.html\0b.html"_s);
   EXPECT_EQ(DialogFileName({u"/a.html"_s, u"/b.html"_s}), u"/\0a.html\0b.html"_s);
   EXPECT_EQ(DialogFileName({}), QString());
+}
+
+// Files typed with their folders into one dialog ("td/a.html" "L/real/x.html") all got the first one's
+// folder: the list had td/x.html, which does not exist or is another file. Each keeps its own.
+TEST(QtCommonDialog, FilesOfSeveralFoldersEachKeepTheirOwnFolder) {
+  const QStringList cases[] = {
+      {u"/t/td/a.html"_s, u"/t/L/real/x.html"_s},
+      {u"/t/td/a.html"_s, u"/t/tdx/b.html"_s, u"/t/td/c.html"_s},
+      {u"/t/a.html"_s, u"/t/sub/b.html"_s},
+      {u"/t/sub/b.html"_s, u"/t/a.html"_s},
+      {u"/a.html"_s, u"/t/b.html"_s},
+      {u"/one/a.html"_s, u"/two/b.html"_s},
+      {u"/t/caf\u00E9/\u20AC.html"_s, u"/t/x/y.html"_s},
+  };
+  for (const QStringList& chosen : cases) {
+    EXPECT_EQ(SelectedPaths(DialogFileName(chosen)), chosen) << chosen.join(u' ').toStdString();
+  }
 }
 
 TEST(QtCommonDialog, SelectionOverTheResultCapacityFailsWith20476) {
@@ -130,6 +149,33 @@ TEST(QtCommonDialog, AllFilesShowsNamesWithoutADot) {
   });
   dialog.ShowOpen();
   EXPECT_EQ(names, (QStringList{u"README"_s, u"has.dot"_s}));
+}
+
+// The same through the real dialog: the names typed in its name box, each with its own folder, one
+// folder a link to elsewhere.
+TEST(QtCommonDialog, NamesTypedWithTheirFoldersEachKeepTheirFolder) {
+  QTemporaryDir root;
+  const QString a = makeFile(root.filePath(u"td/a.html"_s));
+  makeFile(root.filePath(u"td/x.html"_s));  // what the list got instead
+  makeFile(root.filePath(u"elsewhere/real/x.html"_s));
+  ASSERT_TRUE(QFile::link(root.filePath(u"elsewhere"_s), root.filePath(u"L"_s)));
+  QtCommonDialog dialog;
+  dialog.Flags = CommonDialog::OpenFlags;
+  dialog.Filter = u"HTML Files (*.htm*)|*.htm*"_s;
+  whenShown([&](QFileDialog& shown) {
+    shown.setDirectory(root.path());
+    auto* name = shown.findChild<QLineEdit*>(u"fileNameEdit"_s);
+    ASSERT_NE(name, nullptr);
+    name->setText(u"\"td/a.html\" \"L/real/x.html\""_s);
+    static_cast<QDialog&>(shown).accept();  // QFileDialog::accept, as the Open button does
+  });
+  dialog.ShowOpen();
+  const QStringList chosen = SelectedPaths(dialog.FileName);
+  ASSERT_EQ(chosen.size(), 2) << dialog.FileName.toStdString();
+  EXPECT_EQ(chosen[0], a);
+  EXPECT_EQ(QFileInfo(chosen[1]).canonicalFilePath(),
+            QFileInfo(root.filePath(u"elsewhere/real/x.html"_s)).canonicalFilePath())
+      << chosen[1].toStdString();
 }
 
 // Whichever dialog chose a file last, the next one opens in that file's folder; a dialog cancelled

@@ -1,5 +1,6 @@
 #include "app/StartStopProcedure.h"
 
+#include "FirstDifference.h"
 #include "TempFiles.h"
 #include "fakes/FailingSource.h"
 #include "fakes/FakeRowSink.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -32,6 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 using testing::FailingSource;
 using testing::FakeRowSink;
 using testing::FakeSearchControls;
+using testing::FirstDifference;
 
 // Opens the files on disk, but one that fails part-way; notes which files were opened ahead of their
 // turn or by a worker, which were searched to their end (their source closed, or failed to open), and which
@@ -114,18 +117,6 @@ class RecordingOpener {
   QStringList reopenedAtTurn_;
   QString turn_;
 };
-
-// Where two transcripts part, for a failure message short enough to read.
-std::string FirstDifference(const QStringList& given, const QStringList& expected) {
-  qsizetype at = 0;
-  while (at < given.size() && at < expected.size() && given[at] == expected[at]) ++at;
-  return QStringLiteral("entry %1 of %2/%3: \"%4\" instead of \"%5\"")
-      .arg(at)
-      .arg(given.size())
-      .arg(expected.size())
-      .arg(given.value(at), expected.value(at))
-      .toStdString();
-}
 
 struct Outcome {
   QStringList transcript;  // the port's and the sink's operations, in their order
@@ -444,54 +435,6 @@ FileOpener StallingOpener(
   };
 }
 
-// A stop ends the run while a worker is still blocked in a read of the file at its turn, whether the
-// press comes at the file's yield or while the run waits for the file; the worker is left to end when
-// its read returns, and the next run does not wait for it.
-TEST_F(SearchAheadTest, StopEndsTheRunWhileTheCurrentFilesReadIsBlocked) {
-  for (const bool duringTheWait : {false, true}) {
-    StalledList list(files, paths);
-    auto& [stall, stalled, port, sink] = list;
-    StartStopProcedure run(port, sink, StallingOpener(stall, stalled), SearchThreads{3});
-    int yield = 0;
-    bool stopped = false;
-    port.onYield = [&](int number) {
-      yield = number;
-      if (yield == 2 && !duringTheWait && stall->waitUntilBlocked()) {
-        run.PushButton7_Click();
-        stopped = true;
-      }
-    };
-    port.onWait = [&] {
-      if (yield == 2 && duringTheWait && !stopped && stall->blocked()) {
-        run.PushButton7_Click();
-        stopped = true;
-      }
-    };
-    run.PushButton7_Click();
-
-    EXPECT_TRUE(stopped) << duringTheWait;
-    // The run ended before the read returned: the source is still open, its read blocked.
-    EXPECT_TRUE(stall->blocked()) << duringTheWait;
-    EXPECT_TRUE(port.messages().isEmpty()) << duringTheWait;
-    EXPECT_EQ(port.caption, u"Start Searching"_s);
-    EXPECT_TRUE(port.transcript.contains(u"begin "_s + stalled));
-    EXPECT_FALSE(port.transcript.contains(u"begin "_s + paths[1])) << duringTheWait;
-    ASSERT_FALSE(sink.rows.empty());
-    EXPECT_TRUE(std::all_of(sink.rows.begin(), sink.rows.end(),
-                            [&](const ResultRow& row) { return row.file == paths[0]; }));
-
-    // The next run searches the other files and ends as usual, the stalled worker left aside.
-    port.files = {paths[0], paths[1]};
-    port.transcript.clear();
-    run.PushButton7_Click();
-    EXPECT_EQ(port.messages(), QStringList{u"message Done."_s}) << duringTheWait;
-    EXPECT_TRUE(stall->blocked()) << duringTheWait;
-
-    stall->release();
-    EXPECT_TRUE(stall->waitUntilClosed()) << duringTheWait;
-  }
-}
-
 // The file at the run's turn is taken as soon as it is searched, while the read of the file after it is
 // still blocked: the run sleeps for the files ahead of it only while they come in.
 TEST_F(SearchAheadTest, FileSearchedIsTakenWhileTheNextOnesReadIsBlocked) {
@@ -546,7 +489,10 @@ class RenderedRowsSink : public RowSink {
   std::size_t pendingRows = 0;
 
   void clear() override {}
-  void beginFile(const QString& path) override { file_ = path; }
+  void beginFile(int position, const QString& path) override {
+    position_ = position;
+    file_ = path;
+  }
   // As the renderer makes the row: the run on one thread appends rows one by one.
   void append(const ChunkView& chunk, const SnippetRef& snippet) override;
   std::shared_ptr<const RowRenderer> renderer() const override;
@@ -564,6 +510,7 @@ class RenderedRowsSink : public RowSink {
   }
 
  private:
+  int position_ = 0;
   QString file_;
 };
 
@@ -614,6 +561,115 @@ TEST_F(SearchAheadTest, RowsOfTheFileAtItsTurnReachTheSinkWhileItIsStillRead) {
   }
 }
 
+// A stop while the file at its turn is still being read, pressed at that file's yield or while the run
+// waits for it, resets the caption at once and then waits for the file: all its rows are added, none of
+// the files after it, and a worker blocked in a read of a later file does not hold the run up.
+TEST_F(SearchAheadTest, StopNoLongerDropsTheRowsOfTheFileInProgress) {
+  const std::string dense = QByteArray("hit ").repeated(200000).toStdString();
+  std::size_t firstFileRows = 0;
+  {
+    FakeSearchControls port;
+    RenderedRowsSink sink;
+    port.files = {paths[0]};
+    port.setSingleTerm(u"hit"_s);
+    StartStopProcedure(port, sink).PushButton7_Click();
+    firstFileRows = sink.committedRows;
+    ASSERT_GT(firstFileRows, 0u);
+  }
+  for (const bool duringTheWait : {false, true}) {
+    // Shared with the workers, one of which is left blocked in a read when the run ends.
+    const auto tail = std::make_shared<Stall>();
+    const auto later = std::make_shared<Stall>();
+    const auto laterOpened = std::make_shared<std::atomic<bool>>(false);
+    const QString densePath = files.path(u"dense.html"_s);
+    const QString laterPath = files.path(u"later.html"_s);
+    FakeSearchControls port;
+    RenderedRowsSink sink;
+    port.files = {paths[0], densePath, laterPath, paths[1]};
+    port.setSingleTerm(u"hit"_s);
+    StartStopProcedure run(
+        port, sink,
+        [tail, later, laterOpened, dense, densePath,
+         laterPath](const QString& path) -> std::unique_ptr<ByteSource> {
+          if (path == densePath) return std::make_unique<SlowTailSource>(dense, tail);
+          if (path == laterPath) {
+            *laterOpened = true;
+            return std::make_unique<StalledSource>(later);
+          }
+          return std::make_unique<FileReader>(path);
+        },
+        // Room for all the rows of the file ahead, so that it is read up to its tail before its turn.
+        SearchThreads{3, std::size_t{1} << 30});
+    int yield = 0;
+    int waitsAfterStop = -1;
+    QString captionAtStop;
+    const auto stop = [&] {
+      run.PushButton7_Click();
+      captionAtStop = port.caption;
+      waitsAfterStop = 0;
+    };
+    port.onYield = [&](int number) {
+      yield = number;
+      if (yield == 2 && !duringTheWait && tail->waitUntilBlocked()) stop();
+    };
+    port.onWait = [&] {
+      if (yield == 2 && duringTheWait && waitsAfterStop < 0 && tail->blocked()) {
+        stop();
+      } else if (waitsAfterStop >= 0 && ++waitsAfterStop == 5) {
+        // The run has served the window a while since the press, the file still unread to its end.
+        tail->release();
+      }
+    };
+    run.PushButton7_Click();
+
+    EXPECT_EQ(captionAtStop, u"Start Searching"_s) << duringTheWait;
+    EXPECT_GE(waitsAfterStop, 5) << duringTheWait;
+    EXPECT_TRUE(port.messages().isEmpty()) << duringTheWait;
+    EXPECT_EQ(sink.committedRows, firstFileRows + 200000) << duringTheWait;
+    EXPECT_EQ(sink.pendingRows, 0u) << duringTheWait;
+    // The worker left in the later file's read ends once the read returns.
+    later->release();
+    if (*laterOpened) {
+      EXPECT_TRUE(later->waitUntilClosed()) << duringTheWait;
+    }
+  }
+}
+
+// A clear of the results while a file is still being searched takes that file's rows too, those handed
+// over before the clear and those after it, as if the clear came after the file.
+TEST_F(SearchAheadTest, ClearWhileAFileIsSearchedNoLongerLeavesTheRestOfItsRows) {
+  const std::string dense = QByteArray("hit ").repeated(200000).toStdString();
+  const auto tail = std::make_shared<Stall>();
+  FakeSearchControls port;
+  ResultsTableModel table;
+  ResultsTableRows rows(table, 0);
+  port.files = {paths[0], files.path(u"dense.html"_s), paths[1]};
+  port.setSingleTerm(u"hit"_s);
+  StartStopProcedure run(
+      port, rows,
+      [tail, dense, densePath = port.files[1]](const QString& path) -> std::unique_ptr<ByteSource> {
+        if (path == densePath) return std::make_unique<SlowTailSource>(dense, tail);
+        return std::make_unique<FileReader>(path);
+      },
+      SearchThreads{2});
+  int yield = 0;
+  bool cleared = false;
+  port.onYield = [&](int number) { yield = number; };
+  port.onWait = [&] {
+    if (yield == 2 && !cleared && tail->blocked()) {
+      rows.clear();
+      cleared = true;
+      tail->release();
+    }
+  };
+  run.PushButton7_Click();
+  rows.finishRun();
+
+  ASSERT_TRUE(cleared);
+  ASSERT_GT(table.size(), 0);
+  for (qsizetype i = 0; i < table.size(); ++i) ASSERT_EQ(table.row(i).file, paths[1]) << i;
+}
+
 TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
   const std::string bytes = "0123456789abcdefghij\xE9klmnopqrstuvwxyz";
   const QString units = QString::fromUtf16(u"0123456789abcdefghij\u20ACklmnopqrstuvwxyz");
@@ -643,10 +699,12 @@ TEST(AheadRows, GiveBackEachSnippetWithItsMarkersAndMatchInBothKinds) {
   EXPECT_GT(rows.heldBytes(), 0u);
 }
 
-// Each row as its number, a pipe and its snippet.
+// Each row as its file's position and path, a pipe and its snippet.
 class NumberedRenderer : public RowRenderer {
  public:
-  std::string fileCell(const QString& path) const override { return path.toStdString(); }
+  std::string fileCell(int position, const QString& path) const override {
+    return std::to_string(position) + ':' + path.toStdString();
+  }
   std::size_t rowCapacity(std::string_view fileCell, const SnippetRef& snippet) const override {
     return fileCell.size() + 3 * static_cast<std::size_t>(snippet.length) + 16;
   }
@@ -666,7 +724,7 @@ std::shared_ptr<const RowRenderer> RenderedRowsSink::renderer() const {
 
 void RenderedRowsSink::append(const ChunkView& chunk, const SnippetRef& snippet) {
   const NumberedRenderer renderer;
-  const std::string file = renderer.fileCell(file_);
+  const std::string file = renderer.fileCell(position_, file_);
   std::string row(renderer.rowCapacity(file, snippet), '\0');
   row.resize(static_cast<std::size_t>(renderer.render(row.data(), file, chunk, snippet) - row.data()));
   appendRendered(row, 1, false);
@@ -677,14 +735,14 @@ TEST(AheadRows, RenderedRowsHandedOverSlotBySlotAcrossBlocks) {
   const std::string bytes = "0123456789abcdefghijklmnopqrstuvwxyz0123456789";
   const ChunkView chunk = ChunkView::fromSingleByte(bytes);
   const auto renderer = std::make_shared<NumberedRenderer>();
-  AheadRows rows(renderer, u"page.html"_s);
+  AheadRows rows(renderer, 1, u"page.html"_s);
+  const std::string file = renderer->fileCell(1, u"page.html"_s);
   std::vector<std::string> expected;
   for (int i = 0; i < 20000; ++i) {
     const SnippetRef snippet = LocateSnippet(chunk.size(), 1 + i % 40, 2);
     rows.add(chunk, snippet);
-    std::string row(renderer->rowCapacity("page.html", snippet), '\0');
-    row.resize(
-        static_cast<std::size_t>(renderer->render(row.data(), "page.html", chunk, snippet) - row.data()));
+    std::string row(renderer->rowCapacity(file, snippet), '\0');
+    row.resize(static_cast<std::size_t>(renderer->render(row.data(), file, chunk, snippet) - row.data()));
     expected.push_back(row);
   }
   ASSERT_TRUE(rows.rendered());

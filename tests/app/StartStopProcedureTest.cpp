@@ -59,24 +59,24 @@ TEST_F(StartStopProcedureTest, RunShowsProgressAppendsRowsAndSaysDone) {
   const QStringList expected = {u"caption Stop Searching"_s,
                                 u"pointer 11"_s,
                                 u"clear"_s,
-                                u"begin "_s + port.files[0],
                                 u"value 33.33"_s,
                                 u"text Processing: a.html"_s,
                                 u"events"_s,
                                 u"pointer 11"_s,
+                                u"begin "_s + port.files[0],
                                 u"append ...jumps over the lazy dog..."_s,
                                 u"commit"_s,
-                                u"begin "_s + port.files[1],
                                 u"value 66.67"_s,
                                 u"text Processing: b.html"_s,
                                 u"events"_s,
                                 u"pointer 11"_s,
+                                u"begin "_s + port.files[1],
                                 u"commit"_s,
-                                u"begin "_s + port.files[2],
                                 u"value 100.00"_s,
                                 u"text Processing: c.html"_s,
                                 u"events"_s,
                                 u"pointer 11"_s,
+                                u"begin "_s + port.files[2],
                                 u"append lazy..."_s,
                                 u"commit"_s,
                                 u"pointer 0"_s,
@@ -190,12 +190,11 @@ TEST_F(StartStopProcedureTest, FileThatFailsPartWayAddsNoRowsAndIsReportedWhereI
     EXPECT_EQ(port.reports[0].line, UnreadableFileLine);
     EXPECT_EQ(port.reports[0].description, failing + u": Input/output error"_s);
     EXPECT_EQ(sink.rows, (std::vector<ResultRow>{{good, u"hit..."_s}, {good, u"hit..."_s}})) << setMode;
-    EXPECT_EQ(port.transcript.count(u"commit"_s), 3);
+    EXPECT_EQ(port.transcript.count(u"commit"_s), 2);
     // Streamed, the failing file's first rows are appended before the failure, then discarded; read whole
-    // (set mode), it fails before any row.
-    const QStringList failingFile =
-        setMode ? QStringList{u"begin "_s + failing, u"commit"_s}
-                : QStringList{u"begin "_s + failing, u"append"_s, u"discard"_s, u"commit"_s};
+    // (set mode), it fails before any row. Either way it is discarded, never committed.
+    const QStringList failingFile = setMode ? QStringList{u"begin "_s + failing, u"discard"_s}
+                                            : QStringList{u"begin "_s + failing, u"append"_s, u"discard"_s};
     const QStringList expected = QStringList{u"clear"_s, u"begin "_s + good, u"append"_s, u"commit"_s} +
                                  failingFile + QStringList{u"begin "_s + good, u"append"_s, u"commit"_s};
     EXPECT_EQ(SinkOperations(port.transcript), expected) << setMode;
@@ -204,7 +203,7 @@ TEST_F(StartStopProcedureTest, FileThatFailsPartWayAddsNoRowsAndIsReportedWhereI
 }
 
 // Each file is begun before its rows and committed after them, in both modes; an unreadable file is
-// begun and committed empty, and a skipped position is never begun.
+// begun and discarded, and a skipped position is never begun.
 TEST_F(StartStopProcedureTest, SinkIsToldEachFileBeforeItsRowsInBothModes) {
   const QString a = file(u"a.html"_s, "one two one");
   const QString missing = files.path(u"missing.html"_s);
@@ -234,7 +233,7 @@ TEST_F(StartStopProcedureTest, SinkIsToldEachFileBeforeItsRowsInBothModes) {
     }
     QStringList expected{u"clear"_s, u"begin "_s + a};
     for (const QString& value : mode.appends.mid(0, mode.setMode ? 3 : 2)) expected << u"append "_s + value;
-    expected << u"commit"_s << u"begin "_s + missing << u"commit"_s << u"begin "_s + b;
+    expected << u"commit"_s << u"begin "_s + missing << u"discard"_s << u"begin "_s + b;
     if (mode.setMode) expected << u"append two..."_s;
     expected << u"commit"_s;
     EXPECT_EQ(operations, expected) << mode.setMode;

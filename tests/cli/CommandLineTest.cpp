@@ -15,7 +15,7 @@ std::variant<Options, UsageError> Parse(const QStringList& arguments) {
 TEST(ParseCommandLine, ReadsEveryOption) {
   const auto parsed =
       Parse({u"-i"_s, u"-T"_s, u"a.txt"_s, u"f1"_s, u"-T"_s, u"b.txt"_s, u"--all-files"_s, u"--files-from"_s,
-             u"-"_s, u"-o"_s, u"out.txt"_s, u"--"_s, u"-f2"_s, u"--all-files"_s});
+             u"-"_s, u"--json"_s, u"-o"_s, u"out.txt"_s, u"--"_s, u"-f2"_s, u"--all-files"_s});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const Options& options = std::get<Options>(parsed);
   EXPECT_TRUE(options.ignoreCase);
@@ -24,6 +24,7 @@ TEST(ParseCommandLine, ReadsEveryOption) {
   EXPECT_EQ(options.filesFrom, QStringList{u"-"_s});
   EXPECT_EQ(options.output, u"out.txt"_s);
   EXPECT_TRUE(options.allFiles);
+  EXPECT_TRUE(options.json);
   EXPECT_EQ(options.files, (QStringList{u"f1"_s, u"-f2"_s, u"--all-files"_s}));
 }
 

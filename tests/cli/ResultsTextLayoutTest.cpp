@@ -39,7 +39,7 @@ TEST_P(ResultsTextLayoutOfBothWriters, DifferOnlyInEncoding) {
   for (const Match& match : GetParam().matches) {
     const ChunkView chunk = ChunkView::fromUtf16(match.chunk);
     const SnippetRef snippet = LocateSnippet(chunk.size(), match.position, 1);
-    writer.beginFile(match.file);
+    writer.beginFile(1, match.file);
     writer.append(chunk, snippet);
     writer.commit();
     const QString value = RenderSnippet(chunk, snippet);

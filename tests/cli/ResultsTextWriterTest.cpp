@@ -78,7 +78,7 @@ QByteArray Feed(ResultsTextWriter& writer, const std::vector<FileRows>& run,
   QByteArray expected;
   for (std::size_t f = 0; f < run.size(); ++f) {
     const FileRows& file = run[f];
-    writer.beginFile(file.path);
+    writer.beginFile(1, file.path);
     RenderedFeed rendered(writer, file.path);
     QByteArray rows;
     for (int i = 0; i < file.rows; ++i) {
@@ -349,8 +349,8 @@ TEST_P(RenderedRowsTest, RenderedBlockIsWhatAppendWritesIncludingAFileDiscardedP
   byAppend.clear();
   byBlock.clear();
   for (const QString& path : paths) {
-    byAppend.beginFile(path);
-    byBlock.beginFile(path);
+    byAppend.beginFile(1, path);
+    byBlock.beginFile(1, path);
     RenderedFeed feed(byBlock, path);
     for (qsizetype position = 1; position <= chunk.size(); ++position) {
       const SnippetRef snippet = LocateSnippet(chunk.size(), position, 4);

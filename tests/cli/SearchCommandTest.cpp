@@ -3,6 +3,8 @@
 #include "TempFiles.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -53,8 +55,49 @@ TEST_F(SearchCommandTest, WritesTheResultsTextLayoutInUtf8) {
   EXPECT_EQ(run({u"-i"_s, u"-t"_s, u"lazy"_s, a, b}), ExitFound);
   const QByteArray expected = "File\tValue\t\r\n" + a.toUtf8() + "\t...jumps over the lazy dog...\t\r\n" +
                               b.toUtf8() + "\tcaf\xC3\xA9 LAZY...\t\r\n";
-  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(rows.toStdString(), expected.toStdString());
   EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+}
+
+// A snippet keeps the page's line breaks and a name may hold one, so text rows cannot be told apart by a
+// script; each JSON row is one line that a JSON parser takes, with the file's place in the list.
+TEST_F(SearchCommandTest, JsonRowIsOneLineThatParsersTakeWhateverThePageOrTheNameHolds) {
+  const QString a = files.write(u"a.html"_s, "\"table\"\\\r\n\t\x01\x1F\x7F \xC3\xA9\xF0\x9F\x98\x80");
+  const QString b = files.write(u"two\nlines \"q\".html"_s, "table");
+  // UTF-16 with half of a pair, "?" in the value as in the text rows, and a NUL.
+  const QString c = files.write(u"c.html"_s, QByteArray("\xFF\xFEt\0a\0b\0l\0e\0\x00\xD8x\0\0\0", 18));
+  const QString out = files.path(u"out.jsonl"_s);
+  const QByteArray root = files.root().toUtf8();
+  const QByteArray rowOfA =
+      "\"path\":\"" + root +
+      "/a.html\",\"value\":\"\\\"table\\\"\\\\\\r\\n\\t\\u0001\\u001f\x7F \xC3\xA9\xF0\x9F\x98\x80...\"}\n";
+  const QByteArray expected = "{\"file_number\":1," + rowOfA + "{\"file_number\":2,\"path\":\"" + root +
+                              "/two\\nlines \\\"q\\\".html\",\"value\":\"table...\"}\n" +
+                              "{\"file_number\":3,\"path\":\"" + root +
+                              "/c.html\",\"value\":\"table?x\\u0000...\"}\n" + "{\"file_number\":4," + rowOfA;
+
+  const QStringList search{u"--json"_s, u"-t"_s, u"table"_s, a, b, c, a};
+  EXPECT_EQ(run(search), ExitFound);
+  EXPECT_EQ(rows.toStdString(), expected.toStdString());
+  EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+  const QList<QByteArray> lines = rows.split('\n');
+  ASSERT_EQ(lines.size(), 5);
+  for (qsizetype i = 0; i < 4; ++i) {
+    QJsonParseError error{};
+    const QJsonObject row = QJsonDocument::fromJson(lines[i], &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << lines[i].toStdString();
+    EXPECT_EQ(row.value(u"file_number"_s).toInt(), i + 1);
+    EXPECT_EQ(row.value(u"path"_s).toString(), (QStringList{a, b, c, a}[i]));
+  }
+  EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object().value(u"value"_s).toString(),
+            u"\"table\"\\\r\n\t\u0001\u001f\u007f \u00e9\U0001F600..."_s);
+
+  rows.clear();
+  EXPECT_EQ(run(search + QStringList{u"-o"_s, out}), ExitFound);
+  EXPECT_TRUE(rows.isEmpty());
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().toStdString(), expected.toStdString());
 }
 
 TEST_F(SearchCommandTest, MatchesCaseByDefaultAndPrintsNothingWithoutRows) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -32,7 +33,7 @@ struct Outcome {
 };
 
 Outcome RunProgram(const QStringList& arguments, const std::function<void(QProcess&)>& setUp = {},
-                   const QStringList& asUser = {}) {
+                   const QStringList& asUser = {}, const std::function<void()>& whileRunning = {}) {
   QProcess program;
   if (setUp) setUp(program);
   if (asUser.isEmpty()) {
@@ -42,6 +43,7 @@ Outcome RunProgram(const QStringList& arguments, const std::function<void(QProce
                   asUser.mid(1) + QStringList{QStringLiteral(FERROWEND_SEARCH_BINARY)} + arguments);
   }
   program.closeWriteChannel();
+  if (whileRunning) whileRunning();
   if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit) return {};
   return {program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError()};
 }
@@ -131,6 +133,7 @@ struct SpecialCase {
   dev_t device;
   int status;
   const char* messages;  // after "ferrowend-search: OUT: "
+  bool reader = true;    // a FIFO's
 };
 
 void PrintTo(const SpecialCase& c, std::ostream* out) {
@@ -153,7 +156,7 @@ TEST_P(SpecialOutputTest, OutputOntoADeviceOrFifoNoLongerReplacesIt) {
     ::close(probe);
   }
   // A FIFO's reader is there before the writer, so that neither waits; the rows wait in the pipe.
-  const int reader = c.type == S_IFIFO ? ::open(nodePath.constData(), O_RDONLY | O_NONBLOCK) : -1;
+  const int reader = c.type == S_IFIFO && c.reader ? ::open(nodePath.constData(), O_RDONLY | O_NONBLOCK) : -1;
 
   const Outcome outcome = RunProgram({u"-t"_s, u"hit"_s, u"-o"_s, node, a});
   EXPECT_EQ(outcome.status, c.status);
@@ -174,10 +177,53 @@ TEST_P(SpecialOutputTest, OutputOntoADeviceOrFifoNoLongerReplacesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Nodes, SpecialOutputTest,
                          ::testing::Values(SpecialCase{"Fifo", S_IFIFO, 0, ExitFound, ""},
+                                           SpecialCase{"FifoWithoutReaderNoLongerWaitsForOne", S_IFIFO, 0,
+                                                       ExitTrouble, "No such device or address", false},
                                            SpecialCase{"NullDevice", S_IFCHR, makedev(1, 3), ExitFound, ""},
                                            SpecialCase{"FullDevice", S_IFCHR, makedev(1, 7), ExitTrouble,
                                                        "No space left on device"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The first bytes, once they come, then the reader goes away as `head -c 100` does.
+QByteArray TakeFirstBytesAndGo(int reader) {
+  pollfd ready{reader, POLLIN, 0};
+  char first[100];
+  const ssize_t size = ::poll(&ready, 1, 20000) == 1 ? ::read(reader, first, sizeof first) : 0;
+  ::close(reader);
+  return QByteArray(first, size > 0 ? size : 0);
+}
+
+// A pipe's reader that goes away once killed the program with SIGPIPE, silently and with every row lost.
+// Rows named by -o are a failure with its cause; standard output closed early ends the search quietly.
+TEST(SearchProgram, ReaderThatGoesAwayNoLongerKillsTheProgram) {
+  testing::TempFiles files;
+  const QString many = files.write(u"many.html"_s, QByteArray("<td>table</td>\n").repeated(50000));
+  const QString fifo = files.path(u"fifo"_s);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QStringList search{u"-t"_s, u"table"_s, many};
+
+  int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  QByteArray taken;
+  const Outcome intoFifo =
+      RunProgram(search + QStringList{u"-o"_s, fifo}, {}, {}, [&] { taken = TakeFirstBytesAndGo(reader); });
+  EXPECT_EQ(intoFifo.status, ExitTrouble);
+  EXPECT_EQ(intoFifo.messages, Say(fifo, "Broken pipe"));
+  EXPECT_TRUE(taken.startsWith(QByteArray("File\tValue\t\r\n" + many.toUtf8()))) << taken.toStdString();
+
+  // Standard output is a pipe that no program reads any more, as `| head` leaves it.
+  for (const QStringList& arguments : {search, QStringList{u"--help"_s}}) {
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const auto intoClosedPipe = [&](QProcess& program) {
+      program.setChildProcessModifier([&] { ::dup2(ends[1], STDOUT_FILENO); });
+    };
+    const Outcome quiet = RunProgram(arguments, intoClosedPipe);
+    ::close(ends[1]);
+    EXPECT_EQ(quiet.status, ExitFound) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(quiet.messages, "") << arguments.join(u' ').toStdString();
+  }
+}
 
 // Every way of naming a searched file as the output is refused before a row is written.
 TEST(SearchProgram, OutputThatIsAnInputFileIsRefusedInsteadOfReplacingIt) {
@@ -281,8 +327,8 @@ TEST(SearchProgram, RowsOnFourThreadsAreByteForByteTheRowsOnOne) {
   }
   files.write(u"site/big.html"_s, QByteArray("lorem <td>").repeated(40000));
   const QString missing = files.path(u"missing.html"_s);
-  for (const QStringList& search :
-       {QStringList{u"-t"_s, u"<td"_s}, QStringList{u"-i"_s, u"-t"_s, u"lorem"_s}}) {
+  for (const QStringList& search : {QStringList{u"-t"_s, u"<td"_s}, QStringList{u"-i"_s, u"-t"_s, u"lorem"_s},
+                                    QStringList{u"--json"_s, u"-t"_s, u"<td"_s}}) {
     const QStringList arguments = search + QStringList{files.path(u"site"_s), missing};
     const Outcome one = RunProgram(QStringList{u"-j"_s, u"1"_s} + arguments);
     ASSERT_EQ(one.status, 2);

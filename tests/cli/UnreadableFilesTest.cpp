@@ -46,11 +46,11 @@ TEST(ResultsTextWriter, RowsOfAFileThatFailsPartWayAreNeverWritten) {
     device.open(QIODevice::WriteOnly);
     ResultsTextWriter writer(device);
     if (!firstFileFails) {
-      writer.beginFile(u"good"_s);
+      writer.beginFile(1, u"good"_s);
       writer.append(chunk, snippet);
       writer.commit();
     }
-    writer.beginFile(u"failing"_s);
+    writer.beginFile(2, u"failing"_s);
     writer.append(chunk, snippet);
     writer.append(chunk, snippet);
     writer.discard();

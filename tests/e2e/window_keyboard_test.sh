@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on an X display, driven by the keyboard alone where the window allows it: the term box
 # has the focus at start, Tab follows the screen, Enter and Space press the focused button, Enter in the
-# term box starts a search and Escape stops a long one.
+# term box searches for its term (in set mode too) and Escape stops a long run of the set.
 # Usage: window_keyboard_test.sh FERROWEND_BINARY ARTIFACTS_FOLDER
 set -euo pipefail
 FERROWEND_ARTIFACTS=$2
@@ -50,7 +50,16 @@ xdotool type --delay 10 "$pages"
 accept_file_dialog 'Please select folder:'
 
 click_at 250 248                          # back to the term box
-xdotool key Return                        # "Start Searching"
+xdotool key Return                        # searches for the term shown, "Search for this:" again
+wait_for_setting 'Option3=True'
+wait_for_count Ferrowend 2                # "Done."
+xdotool key Return
+wait_for_count Ferrowend 1
+
+xdotool key Tab Tab                       # the set list takes the focus: "Search for multiple:"
+wait_for_setting 'Option4=True'
+xdotool key Tab Tab Tab Tab Tab           # "+", "-", "Load", "Clr", "Start Searching"
+xdotool key Return
 sleep 2
 screenshot window-keyboard-running.png
 xdotool key Escape                        # "Stop Searching"

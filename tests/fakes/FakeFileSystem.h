@@ -43,7 +43,8 @@ class FakeFileSystem : public FileSystem {
   QStringList subfolderNames(const QString& folder) override {
     if (onListing) onListing(folder);
     const QString key = keyOf(folder);
-    if (const auto failure = listingFailures_.find(key); failure != listingFailures_.end()) throw failure->second;
+    if (const auto failure = listingFailures_.find(key); failure != listingFailures_.end())
+      throw failure->second;
     return children(key, [](const QString&, int bits) { return (bits & attributes::Directory) != 0; });
   }
   QStringList fileNames(const QString& folder, const QString& pattern) override {
@@ -54,6 +55,11 @@ class FakeFileSystem : public FileSystem {
   bool isExistingFile(const QString& path) override {
     const auto node = nodes_.constFind(keyOf(path));
     return node != nodes_.cend() && (node->bits & attributes::Directory) == 0;
+  }
+  void checkFolderReadable(const QString& folder) override {
+    if (const auto failure = listingFailures_.find(keyOf(folder)); failure != listingFailures_.end())
+      throw failure->second;
+    static_cast<void>(children(keyOf(folder), [](const QString&, int) { return false; }));
   }
 
  private:

@@ -31,7 +31,7 @@ class FakeRowSink : public RowSink {
     pending.clear();
     transcript << QStringLiteral("clear");
   }
-  void beginFile(const QString& path) override {
+  void beginFile(int, const QString& path) override {
     file_ = path;
     transcript << u"begin " + path;
   }

@@ -1,6 +1,7 @@
 #include "filelist/DropOnFileList.h"
 
 #include "TempFiles.h"
+#include "fakes/FakeFileSystem.h"
 #include "fakes/FakeServices.h"
 #include "platform/PosixFileSystem.h"
 
@@ -31,6 +32,23 @@ TEST(DropOnFileList, FilesAsDroppedAndFoldersWithEveryFileOfTheirTree) {
                          files.path(u"one/sub/c.HTM"_s), files.path(u"two/d"_s), u"/no/such/thing"_s}));
   EXPECT_TRUE(errors.reports.empty());
   EXPECT_GT(yields, 0);
+}
+
+// A dropped folder that could not be read was listed as nothing, and nothing told why. It is listed as
+// itself, as a file that cannot be read is, and the search reports it in its turn.
+TEST(DropOnFileList, AFolderThatCannotBeReadIsListedAsItself) {
+  testing::FakeFileSystem fileSystem;
+  fileSystem.addFile(u"/drop/closed/a.html"_s);
+  fileSystem.failListing(u"/drop/closed"_s, Failure(u"Permission denied"_s, PermissionDeniedNumber));
+  fileSystem.addFile(u"/drop/gone/b.html"_s);
+  fileSystem.failListing(u"/drop/gone"_s, Failure(u"No such file or directory"_s, PathNotFoundNumber));
+  fileSystem.addFile(u"/drop/open/c.html"_s);
+  testing::RecordingErrors errors;
+  FileListModel list;
+  DropOnFileList({u"/drop/closed"_s, u"/drop/open"_s, u"/drop/gone/"_s}, {fileSystem, errors, [] {}}, list);
+
+  EXPECT_EQ(list.entries(), (QStringList{u"/drop/closed"_s, u"/drop/open/c.html"_s, u"/drop/gone/"_s}));
+  EXPECT_TRUE(errors.reports.empty());
 }
 
 }  // namespace

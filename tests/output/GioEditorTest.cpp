@@ -1,11 +1,15 @@
 #include "TempFiles.h"
+#include "fakes/FakeServices.h"
 #include "platform/GioEditor.h"
+#include "platform/OutputFile.h"
+#include "platform/ReportingLaunches.h"
 
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@ namespace ferrowend {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+using testing::RecordingMessages;
 using testing::TempFiles;
 
 // A desktop of its own: a text/plain default whose program records its arguments and working folder.
@@ -103,6 +108,90 @@ INSTANTIATE_TEST_SUITE_P(Entries, GioEditorLaunches,
                          [](const ::testing::TestParamInfo<ListOrSingle>& entry) {
                            return entry.index == 0 ? "List" : "Single";
                          });
+
+// A desktop whose text editor takes a list (%F) but runs in a terminal, and none is on PATH, so it cannot
+// start; the pages' own application records, per start, its arguments and the signals it ignores.
+struct BrokenEditorCase {
+  const char* name;
+  const char* pageApplication;  // the text/html default
+  int starts;                   // of the recorder, each with every page in order
+  bool told;                    // each page named in a message with the editor's reason
+};
+
+class BrokenEditor : public ::testing::TestWithParam<BrokenEditorCase> {};
+
+TEST_P(BrokenEditor, FallbackNoLongerStartsTheListTakingApplicationOncePerFileAndAFailureIsTold) {
+  TempFiles desktop;
+  const QString starts = desktop.path(u"starts"_s);
+  QDir().mkpath(starts);
+  QDir().mkpath(desktop.path(u"no terminal"_s));
+  const QByteArray record = QFile::encodeName(starts) + "/$$";
+  const QString script =
+      desktop.write(u"recorder.sh"_s,
+                    "#!/bin/sh\nPATH=/usr/bin:/bin\n{ for a in \"$@\"; do echo \"$a\"; done; grep SigIgn "
+                    "/proc/self/status; } > \"" +
+                        record + ".part\" && /bin/mv \"" + record + ".part\" \"" + record + ".start\"\n");
+  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray exec = QFile::encodeName(script) + " %F\n";
+  desktop.write(u"data/applications/terminal-editor.desktop"_s,
+                "[Desktop Entry]\nType=Application\nName=Terminal Editor\nTerminal=true\n"
+                "MimeType=text/plain;text/html;\nExec=" +
+                    exec);
+  desktop.write(u"data/applications/recorder.desktop"_s,
+                "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=text/html;\nExec=" + exec);
+  desktop.write(u"config/mimeapps.list"_s,
+                "[Default Applications]\ntext/plain=terminal-editor.desktop\n"
+                "text/html=" +
+                    QByteArray(GetParam().pageApplication) + "\n");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("XDG_DATA_HOME", desktop.path(u"data"_s).toUtf8());
+  qputenv("XDG_CONFIG_HOME", desktop.path(u"config"_s).toUtf8());
+  qputenv("PATH", QFile::encodeName(desktop.path(u"no terminal"_s)));
+  // The programs ignore these signals; what they start must not.
+  ReportFailedWritesAsFailures();
+  const QStringList pages{desktop.write(u"b page.html"_s, "b"), desktop.write(u"a.html"_s, "a"),
+                          desktop.write(u"c; $(x).html"_s, "c")};
+
+  GioEditor editor;
+  RecordingMessages messages;
+  ReportingEditor reporting(editor, messages);
+  QList<LaunchFailure> failures;
+  for (const QStringList& launch : reporting.launches(pages)) failures += reporting.openTogether(launch);
+  RestoreWriteSignals();
+  qputenv("PATH", path);
+
+  QDir folder(starts, u"*.start"_s);
+  for (int i = 0; i < 40 && folder.entryList().size() < GetParam().starts; ++i) {
+    QThread::msleep(50);
+    folder.refresh();
+  }
+  QThread::msleep(GetParam().starts == 0 ? 500 : 200);  // a start too many would show by now
+  folder.refresh();
+  ASSERT_EQ(folder.entryList().size(), GetParam().starts);
+  for (const QString& name : folder.entryList()) {
+    QFile start(folder.filePath(name));
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(start.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.mid(0, pages.size()), pages);
+    ASSERT_EQ(lines.size(), pages.size() + 1);
+    const qulonglong ignored = lines.last().section(u'\t', 1).trimmed().toULongLong(nullptr, 16);
+    EXPECT_EQ(ignored & ((1ULL << (SIGPIPE - 1)) | (1ULL << (SIGXFSZ - 1))), 0U)
+        << lines.last().toStdString();
+  }
+  ASSERT_EQ(failures.size(), pages.size());
+  QStringList told;
+  for (qsizetype i = 0; i < pages.size(); ++i) {
+    EXPECT_EQ(failures[i].has_value(), GetParam().told);
+    if (failures[i]) told.append(QString::fromUtf16(NoApplicationMessage).arg(pages[i], *failures[i]));
+  }
+  EXPECT_EQ(messages.shown, told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageApplications, BrokenEditor,
+    ::testing::Values(BrokenEditorCase{"OneStartForEveryPage", "recorder.desktop", 1, false},
+                      BrokenEditorCase{"NoneStartsAndEachPageIsTold", "terminal-editor.desktop", 0, true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace ferrowend

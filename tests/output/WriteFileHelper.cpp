@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
   using namespace ferrowend;
-  ReportFileSizeLimitAsFailure();
+  ReportFailedWritesAsFailures();
   if (argc < 4) return 2;
   if (argc > 4) {
     rlimit limit{};

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -32,6 +34,8 @@ enum class Target {
   ReadOnlyFolder,  // a writable file in a folder the writer may not change
   ReadOnlyFile,    // a file the writer may not write, in a folder it may change
   Fifo,
+  FifoWithoutReader,
+  FifoWhoseReaderQuits,  // takes the first bytes and goes, as `head -c 100` does
   NullDevice,
   FullDevice,
   LinkToFile,
@@ -96,13 +100,15 @@ struct Helped {
   QByteArray report;
 };
 
-Helped RunHelper(const QStringList& arguments, const std::optional<AsAnotherUser>& asUser) {
+Helped RunHelper(const QStringList& arguments, const std::optional<AsAnotherUser>& asUser,
+                 const std::function<void()>& whileRunning) {
   if (asUser) {
     const AsAnotherUser::Outcome outcome = asUser->run(QStringLiteral(FERROWEND_WRITE_HELPER), arguments);
     return {outcome.code, outcome.out};
   }
   QProcess helper;
   helper.start(QStringLiteral(FERROWEND_WRITE_HELPER), arguments);
+  if (whileRunning) whileRunning();
   // A FIFO nobody reads would hold a writer that opened it for ever.
   if (!helper.waitForFinished(20000)) helper.kill();
   if (helper.exitStatus() != QProcess::NormalExit) return {};
@@ -136,6 +142,7 @@ TEST_P(WrittenFilesTest, TellTheCauseAndNeverReplaceANodeOrEmptyAnOldFile) {
                         results ? QString::number(c.rows) : u"new"_s};
 
   int reader = -1;
+  std::function<void()> whileRunning;
   switch (c.target) {
     case Target::FullDisk:
       WriteOld(path, oldBytes, Everyone);
@@ -158,6 +165,22 @@ TEST_P(WrittenFilesTest, TellTheCauseAndNeverReplaceANodeOrEmptyAnOldFile) {
       ASSERT_TRUE(MakeNode(path, S_IFIFO));
       // Only the results are written into a FIFO; the settings must not even open it, so none reads.
       if (results) reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+      break;
+    case Target::FifoWithoutReader:
+      ASSERT_TRUE(MakeNode(path, S_IFIFO));
+      break;
+    case Target::FifoWhoseReaderQuits:
+      ASSERT_TRUE(MakeNode(path, S_IFIFO));
+      // Not handed to the writer: a reader it held itself would keep the pipe whole.
+      reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      whileRunning = [&reader] {
+        pollfd ready{reader, POLLIN, 0};
+        char first[100];
+        if (::poll(&ready, 1, 20000) == 1 && ::read(reader, first, sizeof first) > 0) {
+          ::close(reader);
+          reader = -1;
+        }
+      };
       break;
     case Target::NullDevice:
     case Target::FullDevice:
@@ -183,7 +206,7 @@ TEST_P(WrittenFilesTest, TellTheCauseAndNeverReplaceANodeOrEmptyAnOldFile) {
   const mode_t typeBefore = TypeOf(path);
   const QStringList namesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
 
-  const Helped run = RunHelper(arguments, asUser);
+  const Helped run = RunHelper(arguments, asUser, whileRunning);
   QFile::setPermissions(folder, OpenFolder);
 
   const QByteArray report =
@@ -223,44 +246,48 @@ constexpr int Many = 4000;  // past Qt's write buffer and the 64 KiB disk
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WrittenFilesTest,
-    ::testing::Values(WriteCase{"FewResultsOnAFullDisk", Written::Results, Few, Target::FullDisk,
-                                "No space left on device", Outcome::OldKept},
-                      WriteCase{"ManyResultsOnAFullDisk", Written::Results, Many, Target::FullDisk,
-                                "No space left on device", Outcome::OldKept},
-                      WriteCase{"ResultsInAReadOnlyFolder", Written::Results, Few, Target::ReadOnlyFolder,
-                                "Permission denied", Outcome::OldKept},
-                      WriteCase{"ResultsOverAReadOnlyFile", Written::Results, Few, Target::ReadOnlyFile,
-                                "Permission denied", Outcome::OldKept},
-                      WriteCase{"ResultsIntoAFifo", Written::Results, Few, Target::Fifo, "",
-                                Outcome::WrittenInto},
-                      WriteCase{"ResultsIntoTheNullDevice", Written::Results, Many, Target::NullDevice, "",
-                                Outcome::WrittenInto},
-                      WriteCase{"ResultsIntoTheFullDevice", Written::Results, Many, Target::FullDevice,
-                                "No space left on device", Outcome::NodeLeftAlone},
-                      WriteCase{"ResultsThroughALinkToAFile", Written::Results, Many, Target::LinkToFile, "",
-                                Outcome::NewWritten},
-                      WriteCase{"ResultsThroughALinkToADevice", Written::Results, Few, Target::LinkToDevice,
-                                "", Outcome::WrittenInto},
-                      WriteCase{"FewResultsPastTheFileSizeLimit", Written::Results, Few,
-                                Target::FileSizeLimit, "File too large", Outcome::OldKept},
-                      WriteCase{"ManyResultsPastTheFileSizeLimit", Written::Results, Many,
-                                Target::FileSizeLimit, "File too large", Outcome::OldKept},
-                      WriteCase{"SettingsOnAFullDisk", Written::Settings, 0, Target::FullDisk,
-                                "No space left on device", Outcome::OldKept},
-                      WriteCase{"SettingsInAReadOnlyFolder", Written::Settings, 0, Target::ReadOnlyFolder,
-                                "Permission denied", Outcome::OldKept},
-                      WriteCase{"SettingsOverAReadOnlyFile", Written::Settings, 0, Target::ReadOnlyFile,
-                                "Permission denied", Outcome::OldKept},
-                      WriteCase{"SettingsInAFifo", Written::Settings, 0, Target::Fifo, "Not a regular file",
-                                Outcome::NodeLeftAlone},
-                      WriteCase{"SettingsInTheNullDevice", Written::Settings, 0, Target::NullDevice,
-                                "Not a regular file", Outcome::NodeLeftAlone},
-                      WriteCase{"SettingsThroughALinkToAFile", Written::Settings, 0, Target::LinkToFile, "",
-                                Outcome::NewWritten},
-                      WriteCase{"SettingsThroughALinkToADevice", Written::Settings, 0, Target::LinkToDevice,
-                                "Not a regular file", Outcome::NodeLeftAlone},
-                      WriteCase{"SettingsPastTheFileSizeLimit", Written::Settings, 0, Target::FileSizeLimit,
-                                "File too large", Outcome::OldKept}),
+    ::testing::Values(
+        WriteCase{"FewResultsOnAFullDisk", Written::Results, Few, Target::FullDisk, "No space left on device",
+                  Outcome::OldKept},
+        WriteCase{"ManyResultsOnAFullDisk", Written::Results, Many, Target::FullDisk,
+                  "No space left on device", Outcome::OldKept},
+        WriteCase{"ResultsInAReadOnlyFolder", Written::Results, Few, Target::ReadOnlyFolder,
+                  "Permission denied", Outcome::OldKept},
+        WriteCase{"ResultsOverAReadOnlyFile", Written::Results, Few, Target::ReadOnlyFile,
+                  "Permission denied", Outcome::OldKept},
+        WriteCase{"ResultsIntoAFifo", Written::Results, Few, Target::Fifo, "", Outcome::WrittenInto},
+        WriteCase{"ResultsIntoAFifoWithoutReaderNoLongerWaitForOne", Written::Results, Few,
+                  Target::FifoWithoutReader, "No such device or address", Outcome::NodeLeftAlone},
+        WriteCase{"ResultsIntoAFifoWhoseReaderQuitsNoLongerKillTheWriter", Written::Results, Many,
+                  Target::FifoWhoseReaderQuits, "Broken pipe", Outcome::NodeLeftAlone},
+        WriteCase{"ResultsIntoTheNullDevice", Written::Results, Many, Target::NullDevice, "",
+                  Outcome::WrittenInto},
+        WriteCase{"ResultsIntoTheFullDevice", Written::Results, Many, Target::FullDevice,
+                  "No space left on device", Outcome::NodeLeftAlone},
+        WriteCase{"ResultsThroughALinkToAFile", Written::Results, Many, Target::LinkToFile, "",
+                  Outcome::NewWritten},
+        WriteCase{"ResultsThroughALinkToADevice", Written::Results, Few, Target::LinkToDevice, "",
+                  Outcome::WrittenInto},
+        WriteCase{"FewResultsPastTheFileSizeLimit", Written::Results, Few, Target::FileSizeLimit,
+                  "File too large", Outcome::OldKept},
+        WriteCase{"ManyResultsPastTheFileSizeLimit", Written::Results, Many, Target::FileSizeLimit,
+                  "File too large", Outcome::OldKept},
+        WriteCase{"SettingsOnAFullDisk", Written::Settings, 0, Target::FullDisk, "No space left on device",
+                  Outcome::OldKept},
+        WriteCase{"SettingsInAReadOnlyFolder", Written::Settings, 0, Target::ReadOnlyFolder,
+                  "Permission denied", Outcome::OldKept},
+        WriteCase{"SettingsOverAReadOnlyFile", Written::Settings, 0, Target::ReadOnlyFile,
+                  "Permission denied", Outcome::OldKept},
+        WriteCase{"SettingsInAFifo", Written::Settings, 0, Target::Fifo, "Not a regular file",
+                  Outcome::NodeLeftAlone},
+        WriteCase{"SettingsInTheNullDevice", Written::Settings, 0, Target::NullDevice, "Not a regular file",
+                  Outcome::NodeLeftAlone},
+        WriteCase{"SettingsThroughALinkToAFile", Written::Settings, 0, Target::LinkToFile, "",
+                  Outcome::NewWritten},
+        WriteCase{"SettingsThroughALinkToADevice", Written::Settings, 0, Target::LinkToDevice,
+                  "Not a regular file", Outcome::NodeLeftAlone},
+        WriteCase{"SettingsPastTheFileSizeLimit", Written::Settings, 0, Target::FileSizeLimit,
+                  "File too large", Outcome::OldKept}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

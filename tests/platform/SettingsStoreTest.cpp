@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "platform/Failure.h"
 #include "platform/QtSettingsStore.h"
 
@@ -112,6 +113,72 @@ TEST_F(QtSettingsStoreTest, MalformedLineDoesNotMakeLaterWritesReportFailure) {
       EXPECT_NO_THROW(store.write(u"Text1"_s, term));
     }
     EXPECT_EQ(QtSettingsStore(file()).read(u"Text1"_s, QString()), u"needle"_s);
+  }
+}
+
+// TMPDIR names another folder while it lives.
+class TemporaryFolderVariable {
+ public:
+  explicit TemporaryFolderVariable(const QString& folder) : saved_(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", QFile::encodeName(folder));
+  }
+  ~TemporaryFolderVariable() {
+    if (saved_.isNull()) {
+      qunsetenv("TMPDIR");
+    } else {
+      qputenv("TMPDIR", saved_);
+    }
+  }
+  TemporaryFolderVariable(const TemporaryFolderVariable&) = delete;
+  TemporaryFolderVariable& operator=(const TemporaryFolderVariable&) = delete;
+
+ private:
+  QByteArray saved_;
+};
+
+// Reading once copied the file into TMPDIR first: with no room there, start-up reported every read as
+// failed and lost the saved term. A read writes nothing.
+TEST_F(QtSettingsStoreTest, ReadingNeedsNoRoomToWriteAndNoScratchFolder) {
+  writeFile("[Ferrowend]\nText1=needle in the haystack\nOption4=True\n");
+  {
+    FileSizeLimit limit;
+    EXPECT_EQ(QtSettingsStore(file()).read(u"Text1"_s, QString()), u"needle in the haystack"_s);
+  }
+  const testing::FullDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs of its own can be mounted here";
+  disk.fillLeaving(0);
+  const TemporaryFolderVariable full(disk.root());
+  EXPECT_EQ(QtSettingsStore(file()).read(u"Option4"_s, QString()), u"True"_s);
+}
+
+// A write made its scratch copy in TMPDIR, so with no room there every choice was lost, silently for the
+// options and the term. The copy is made beside the settings file, on the disk the file itself needs.
+TEST_F(QtSettingsStoreTest, WritingNeedsNoRoomInTheTemporaryFolder) {
+  const testing::FullDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs of its own can be mounted here";
+  disk.fillLeaving(0);
+  const TemporaryFolderVariable full(disk.root());
+  QtSettingsStore store(config.filePath(u"new/Parvolen.conf"_s));
+  store.write(u"Text1"_s, u"needle"_s);
+  store.write(u"Option4"_s, u"True"_s);
+  EXPECT_EQ(store.read(u"Text1"_s, QString()), u"needle"_s);
+  EXPECT_EQ(store.read(u"Option4"_s, QString()), u"True"_s);
+  EXPECT_EQ(QDir(config.filePath(u"new"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"Parvolen.conf"_s});
+}
+
+// QSettings takes a file of the size and time it has read before for the same file, and a file rewritten
+// within one tick of the clock keeps its time: on a tmpfs a write takes far less than a tick. Values of
+// one length written one after the other must each read back.
+TEST(QtSettingsStore, EachWriteOfTheSameLengthReadsBackWithinOneTickOfTheClock) {
+  QTemporaryDir memory(u"/dev/shm/settings-XXXXXX"_s);
+  if (!memory.isValid()) GTEST_SKIP() << "no tmpfs at /dev/shm";
+  const TemporaryFolderVariable scratch(memory.path());
+  QtSettingsStore store(memory.filePath(u"Parvolen.conf"_s));
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const QString term(4, QChar::fromLatin1(letter));
+    store.write(u"Text1"_s, term);
+    EXPECT_EQ(store.read(u"Text1"_s, QString()), term);
   }
 }
 

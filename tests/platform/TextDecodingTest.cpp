@@ -48,15 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
                      QString::fromUtf16(u"ab\u00E2\u201A")},
         DecodingCase{"FourByteSequence", "\xF0\x9F\x98\x80", TextEncoding::Utf8,
                      QString::fromUtf16(u"\U0001F600")},
-        // A sequence cut off by the end of a marked file once vanished: each byte is U+FFFD, as inside.
-        DecodingCase{"MarkedUtf8CutOffAtTheEndGivesReplacements",
+        // A sequence cut off by the end of a marked file once vanished: it is U+FFFD, as inside. One for
+        // each maximal subpart, as the Encoding Standard decodes UTF-8 (Qt's decoder gave one a byte).
+        DecodingCase{"MarkedUtf8CutOffAtTheEndGivesAReplacement",
                      "\xEF\xBB\xBF"
                      "a\xE2\x82",
-                     TextEncoding::Utf8, QString::fromUtf16(u"a\uFFFD\uFFFD")},
-        DecodingCase{"MarkedUtf8BrokenInsideGivesReplacements",
+                     TextEncoding::Utf8, QString::fromUtf16(u"a\uFFFD")},
+        DecodingCase{"MarkedUtf8BrokenInsideGivesAReplacement",
                      "\xEF\xBB\xBF"
-                     "a\xE2\x82zz",
-                     TextEncoding::Utf8, QString::fromUtf16(u"a\uFFFD\uFFFDzz")},
+                     "a\xE2\x82zz\xC0\xAF",
+                     TextEncoding::Utf8, QString::fromUtf16(u"a\uFFFDzz\uFFFD\uFFFD")},
+        DecodingCase{"DeclaredUtf8BrokenGivesReplacements", "<meta charset=utf-8>\xE2\x82\xE9",
+                     TextEncoding::Utf8, QString::fromUtf16(u"<meta charset=utf-8>\uFFFD\uFFFD")},
+        DecodingCase{"DeclaredKoi8r", "<meta charset=koi8-r>\xED\xCF\xD3\xCB\xD7\xC1", TextEncoding::Legacy,
+                     QString::fromUtf16(u"<meta charset=koi8-r>\u041C\u043E\u0441\u043A\u0432\u0430")},
+        DecodingCase{"DeclaredKoi8rButValidUtf8", "<meta charset=koi8-r>\xC3\xA9", TextEncoding::Utf8,
+                     QString::fromUtf16(u"<meta charset=koi8-r>\u00E9")},
+        DecodingCase{"DeclaredLatin1", "<meta charset=latin1>\x80", TextEncoding::SingleByte,
+                     QString::fromUtf16(u"<meta charset=latin1>\u20AC")},
         DecodingCase{"Utf16LoneByteGivesAReplacement",
                      std::string("\xFE\xFF"
                                  "b",

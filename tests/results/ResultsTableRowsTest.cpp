@@ -33,7 +33,7 @@ class ResultsTableRowsTest : public ::testing::Test {
   }
   // A file searched to its end (or failed part-way, with its rows discarded).
   void file(ResultsTableRows& rows, const QString& path, int count, bool readToEnd = true) {
-    rows.beginFile(path);
+    rows.beginFile(1, path);
     add(rows, count);
     readToEnd ? rows.commit() : rows.discard();
   }
@@ -99,7 +99,7 @@ TEST_F(ResultsTableRowsTest, FinishingARunInsertsWhatWaitsAndAnOpenFileGoesOn) {
   rows.clear();
   file(rows, u"/a.html"_s, 1);
   file(rows, u"/b.html"_s, 2);
-  rows.beginFile(u"/c.html"_s);
+  rows.beginFile(1, u"/c.html"_s);
   rows.finishRun();
   EXPECT_EQ(model.size(), 3);
   add(rows, 1);
@@ -119,37 +119,43 @@ TEST_F(ResultsTableRowsTest, DiscardingAFailedFileKeepsTheCommittedRowsStillPend
   EXPECT_EQ(files(), (QStringList{u"/a.html"_s, u"/b.html"_s, u"/b.html"_s}));
 }
 
-// A clear while a file is open (the results' "Clear List" during a run's yield): the table and every
-// pending row go, and the open file's later rows come in under its own path.
-TEST_F(ResultsTableRowsTest, ClearDropsPendingRowsAndTheOpenFilesRowsSoFar) {
+// A clear while a file is open (the results' "Clear List" while the run waits for a file): the table and
+// every pending row go, and so do the open file's later rows, as if the clear came after that file; the
+// next file's rows come in as usual.
+TEST_F(ResultsTableRowsTest, ClearWhileAFileIsOpenNoLongerKeepsTheRestOfItsRows) {
   ResultsTableRows rows(model, NeverDue);
   rows.clear();
   file(rows, u"/a.html"_s, 1);
   file(rows, u"/b.html"_s, 1);
-  rows.beginFile(u"/c.html"_s);
+  rows.beginFile(1, u"/c.html"_s);
   add(rows, 2);
   rows.clear();
   EXPECT_EQ(model.size(), 0);
   EXPECT_EQ(rows.pendingRows(), 0);
   add(rows, 1);
   rows.commit();
+  file(rows, u"/d.html"_s, 1);
   rows.flush();
-  EXPECT_EQ(files(), QStringList{u"/c.html"_s});
+  EXPECT_EQ(files(), QStringList{u"/d.html"_s});
 }
 
 // A run started while another yields between its beginFile and its rows.
 TEST_F(ResultsTableRowsTest, ARunInsideAnotherKeepsEachFilesRowsUnderItsOwnPath) {
   ResultsTableRows rows(model, NeverDue);
   rows.clear();
-  rows.beginFile(u"/outer.html"_s);
+  rows.beginFile(1, u"/outer.html"_s);
   rows.clear();
   file(rows, u"/inner-1.html"_s, 1);
   file(rows, u"/inner-2.html"_s, 2);
   add(rows, 1);
   rows.commit();
   rows.flush();
-  EXPECT_EQ(files(),
-            (QStringList{u"/inner-1.html"_s, u"/inner-2.html"_s, u"/inner-2.html"_s, u"/outer.html"_s}));
+  // The inner run's clear came while the outer file was open: it takes that file's rows, those still to
+  // come included.
+  EXPECT_EQ(files(), (QStringList{u"/inner-1.html"_s, u"/inner-2.html"_s, u"/inner-2.html"_s}));
+  file(rows, u"/outer-next.html"_s, 1);
+  rows.flush();
+  EXPECT_EQ(files().last(), u"/outer-next.html"_s);
 }
 
 // Rows searched ahead arrive packed by the sink's renderer, a block at a time, and may follow rows
@@ -176,7 +182,7 @@ TEST(ResultsTableRowsPacked, PackedRowsReadBackWholeInEveryTextForm) {
       expected.emplace_back(path, RenderSnippet(chunk, snippet),
                             kept ? TextSpan{dots + snippet.matchStart, snippet.matchLength} : TextSpan{});
     };
-    rows.beginFile(path);
+    rows.beginFile(1, path);
     rows.append(chunk, snippets.front());
     expect(snippets.front());
     testing::RenderedFeed feed(rows, path);

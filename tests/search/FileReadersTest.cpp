@@ -65,6 +65,10 @@ TEST(ReadFileLines, SplitsAtLineEndsWithoutATrailingEmptyLine) {
       {"one\n\ntwo", {u"one"_s, QString(), u"two"_s}},
       {"mac\rstyle", {u"mac"_s, u"style"_s}},
       {"caf\xE9\n", {QString::fromUtf16(u"caf\u00E9")}},
+      // A list read as a page is: in the encoding it declares.
+      {"<?xml version='1.0' encoding='koi8-r'?>\n\xED\xCF\xD3\xCB\xD7\xC1\n",
+       {u"<?xml version='1.0' encoding='koi8-r'?>"_s,
+        QString::fromUtf16(u"\u041C\u043E\u0441\u043A\u0432\u0430")}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadFileLines(files.write(QStringLiteral("list.txt"), c.bytes)), c.lines)
@@ -136,7 +140,8 @@ struct BorderSequence {
 
 // Places each sequence so that the border falls before, inside and after it, with and without text after.
 void expectSequencesAcrossBorders(const QByteArray& mark, const std::vector<BorderSequence>& sequences,
-                                  const QByteArray& unit, const QByteArray& tail, const QString& tailText) {
+                                  const QByteArray& unit, const QByteArray& tail, const QString& tailText,
+                                  const QString& markText = {}) {
   testing::TempFiles files;
   constexpr qsizetype StepBytes = 32768;
   for (const BorderSequence& sequence : sequences) {
@@ -144,9 +149,11 @@ void expectSequencesAcrossBorders(const QByteArray& mark, const std::vector<Bord
     for (const qsizetype border : {StepBytes, 65536 * unit.size()}) {
       for (qsizetype shift = 0; shift <= sequence.bytes.size(); shift += unit.size()) {
         for (const bool withTail : {true, false}) {
-          const qsizetype padUnits = (border - shift) / unit.size();
+          // A declaration is text, and counts toward the border.
+          const qsizetype padUnits = (border - shift - markText.size()) / unit.size();
           const QByteArray bytes = mark + unit.repeated(padUnits) + sequence.bytes + (withTail ? tail : "");
-          const QString text = QString(padUnits, u'a') + sequence.text + (withTail ? tailText : QString());
+          const QString text =
+              markText + QString(padUnits, u'a') + sequence.text + (withTail ? tailText : QString());
           const std::string label = std::string(sequence.name) + " border " + std::to_string(border) +
                                     " shift " + std::to_string(shift) + (withTail ? " tail" : " end");
           expectChunksOfText(files.write(u"border"_s, bytes), text, label);
@@ -158,7 +165,9 @@ void expectSequencesAcrossBorders(const QByteArray& mark, const std::vector<Bord
 
 // A marked UTF-8 file lost the character after a broken sequence cut by the 32,768-byte decode step:
 // the decoder kept the broken start from one step and swallowed the next character. Each sequence, valid
-// or broken, must decode as inside the text wherever a border falls, and as U+FFFD at the very end.
+// or broken, must decode as inside the text wherever a border falls, and as U+FFFD at the very end: one
+// for each maximal subpart, as the Encoding Standard decodes UTF-8. A page that declares UTF-8 is read
+// the same way.
 TEST(FileText, MarkedUtf8SequencesCutByADecodeStepKeepTheNextCharacter) {
   const QString r1 = QString(1, QChar(0xFFFD));
   const std::vector<BorderSequence> sequences = {
@@ -166,8 +175,9 @@ TEST(FileText, MarkedUtf8SequencesCutByADecodeStepKeepTheNextCharacter) {
       {"threeByte", "\xE2\x82\xAC", QString::fromUtf16(u"\u20AC")},
       {"fourByte", "\xF0\x9F\x98\x80", QString::fromUtf16(u"\U0001F600")},
       {"cutTwoByte", "\xC3", r1},
-      {"cutThreeByte", "\xE2\x82", r1.repeated(2)},
-      {"cutFourByte", "\xF0\x9F\x98", r1.repeated(3)},
+      {"cutThreeByte", "\xE2\x82", r1},
+      {"cutFourByte", "\xF0\x9F\x98", r1},
+      {"cutFourByteThenLead", "\xF0\x9F\xC3\xA9", r1 + QString::fromUtf16(u"\u00E9")},
       {"loneContinuation", "\x80", r1},
       {"overlong", "\xC0\xAF", r1.repeated(2)},
       {"encodedSurrogate", "\xED\xA0\x80", r1.repeated(3)},
@@ -175,6 +185,8 @@ TEST(FileText, MarkedUtf8SequencesCutByADecodeStepKeepTheNextCharacter) {
       {"invalidLead", "\xFF", r1},
   };
   expectSequencesAcrossBorders("\xEF\xBB\xBF", sequences, "a", "zz", u"zz"_s);
+  expectSequencesAcrossBorders("<meta charset=utf-8>", sequences, "a", "zz", u"zz"_s,
+                               u"<meta charset=utf-8>"_s);
 }
 
 // Unmarked valid UTF-8 is served from its bytes and cut by counting UTF-16 units: a border that falls

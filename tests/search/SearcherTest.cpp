@@ -143,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {3, 11}},
         OccurrenceCase{"KelvinSignLowerCasesToK", u"\u212Aelvin kelvin"_s, u"KELVIN"_s, true, {1, 8}},
         OccurrenceCase{"KelvinSignInTheTerm", u"Kelvin"_s, u"\u212Aelvin"_s, true, {1}},
-        OccurrenceCase{"DottedCapitalIIsNotAnAsciiI", u"\u0130stanbul istanbul"_s, u"istanbul"_s, true, {10}},
+        OccurrenceCase{"DottedCapitalINoLongerMissedLoweringToI",
+                       u"\u0130STANBUL istanbul"_s,
+                       u"istanbul"_s,
+                       true,
+                       {1, 10}},
+        OccurrenceCase{
+            "DottedCapitalIInTheTerm", u"istanbul \u0130stanbul"_s, u"\u0130STANBUL"_s, true, {1, 10}},
         OccurrenceCase{"NonAsciiTermIgnoringCase", u"\u00C9 \u00E9 e"_s, u"\u00C9"_s, true, {1, 3}},
         OccurrenceCase{"AngstromSignLowersOntoARingOfAnotherLength",
                        u"\u212Bngstr\u00F6m \u00C5NGSTR\u00D6M"_s,
@@ -191,6 +197,8 @@ TEST(Searcher, MayOccurInRulesOutOnlyBytesWithoutTheTermInEitherReading) {
       {"\xD0\x94", u"\u0434"_s, false, false},
       {"\xE2\x80\x94", u"\u2014"_s, true, true},  // a dash, caseless
       {"", u"a"_s, false, false},
+      {"a\xFF", u"a\uFFFD"_s, false, true},  // decoded after a mark, the broken byte is U+FFFD
+      {"a\xFF", u"A\uFFFD"_s, true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Searcher(c.term, c.ignoreCase).mayOccurIn(c.bytes), c.may)
@@ -204,14 +212,15 @@ TEST(Searcher, EveryCharacterLowerCasingIntoAsciiIsFoundInUtf8) {
   int found = 0;
   for (char32_t ch = 0x80; ch <= 0xFFFF; ++ch) {
     if (ch >= 0xD800 && ch <= 0xDFFF) continue;
-    const char32_t lowered = QChar::toLower(ch);
+    // Unicode's simple mapping, which Qt's gives but for U+0130, whose full lower case is two characters.
+    const char32_t lowered = ch == 0x130 ? U'i' : QChar::toLower(ch);
     if (lowered >= 0x80) continue;
     const QString text = u"x"_s + QChar(char16_t(ch)) + u"y"_s;
     const QString term = QString(QChar(char16_t(lowered))) + u"y"_s;
     ASSERT_EQ(matchesInUtf8(text, term, true), (QList<qsizetype>{2})) << std::hex << std::uint32_t(ch);
     ++found;
   }
-  EXPECT_GE(found, 1);  // the Kelvin sign; capital I with a dot keeps itself under the simple mapping
+  EXPECT_GE(found, 2);  // the Kelvin sign and capital I with a dot
 }
 
 // Random texts over an alphabet of one- to four-byte characters and case pairs, every match on a block
