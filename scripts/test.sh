@@ -5,16 +5,19 @@
 # ten seconds from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Each step's wall-clock seconds, listed at the end: where the time of a run went.
+scripts/install-deps.sh
+# Each step's wall-clock seconds and the CPU seconds of its processes, listed at the end: where the time
+# of a run went, and on a shared machine the CPU figure compares runs that the wall clock cannot.
 timings=()
 step() {
-  local name=$1 start=$SECONDS
+  local name=$1 report=build/step-time
   shift
   echo "== $name"
-  "$@"
-  timings+=("$(printf '%-14s %5d s' "$name" $((SECONDS - start)))")
+  mkdir -p build
+  /usr/bin/time -f '%e %U %S' -o "$report" "$@"
+  timings+=("$(awk -v name="$name" '{printf "%-14s %6.0f s wall %6.0f s CPU", name, $1, $2 + $3}' "$report")")
+  rm -f "$report"
 }
-step deps scripts/install-deps.sh
 step format scripts/check-format.sh
 for preset in release asan; do
   # What the tests run, without the benchmarks.
@@ -27,4 +30,4 @@ step "tsan build" scripts/build.sh tsan
 step "tsan tests" ctest --preset tsan -j "$(nproc)"
 step package scripts/check-package.sh
 step fuzz scripts/fuzz.sh 10
-printf '%s\n' "${timings[@]}" "$(printf '%-14s %5d s' total "$SECONDS")"
+printf '%s\n' "${timings[@]}" "$(printf '%-14s %6d s wall' total "$SECONDS")"
