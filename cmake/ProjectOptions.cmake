@@ -25,12 +25,31 @@ function(ferrowend_folder_include_dir out)
   set(${out} ${dir} PARENT_SCOPE)
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
+# Sources compiled a batch to one unit, which spares each file's parse of the same headers. The sources
+# given apart are compiled on their own: joined to another file they clash (the same name in two files'
+# anonymous namespaces, say).
+option(FERROWEND_UNITY_BUILD "Compile each target's sources in batches" ON)
+function(ferrowend_unity_build target)
+  if(FERROWEND_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 # One library per folder (a folder may hold more than one): the sources given, the folder reached as above.
+# PCH names the kind of precompiled headers (core unless told), APART the sources kept out of unity batches.
 function(ferrowend_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;LINKS;APART" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   ferrowend_folder_include_dir(folder_include)
   target_include_directories(${name} PUBLIC ${folder_include})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   ferrowend_target_options(${name})
+  if(NOT ARG_PCH)
+    set(ARG_PCH core)
+  endif()
+  ferrowend_precompiled_headers(${name} ${ARG_PCH})
+  ferrowend_unity_build(${name} ${ARG_APART})
 endfunction()

@@ -20,13 +20,25 @@ mkdir -p "$findings"
 # New inputs a run finds go to a scratch folder, so the committed corpus stays as it is.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Each target runs on one core: as many run at once as there are cores, each for the full time.
+fuzz_one() {
+  local target=$1
+  mkdir -p "$scratch/$target"
+  local status=0
+  build/fuzz/bin/"$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$findings/$target-" \
+    "$scratch/$target" "tests/fuzz/corpus/$target" 2>"$scratch/$target.log" || status=$?
+  echo "$status" >"$scratch/$target.status"
+}
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  fuzz_one "$target" &
+done
+wait
 failed=()
 for target in "${targets[@]}"; do
   echo "== $target: $seconds s"
-  mkdir -p "$scratch/$target"
-  if ! build/fuzz/bin/"$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-      -print_final_stats=1 -artifact_prefix="$findings/$target-" \
-      "$scratch/$target" "tests/fuzz/corpus/$target" 2>"$scratch/$target.log"; then
+  if [ "$(cat "$scratch/$target.status" 2>/dev/null)" != 0 ]; then
     tail -n 60 "$scratch/$target.log"
     failed+=("$target")
   else

@@ -236,16 +236,20 @@ struct OutputKind {
   std::function<std::unique_ptr<Output>(const testing::TempFiles&)> make;
 };
 
-const QByteArray OldText = QByteArray(30'000'000, '#') + "end of the old text\n";
+// Made on first use: each test runs in a process of its own, and most of them never need it.
+const QByteArray& OldText() {
+  static const QByteArray text = QByteArray(30'000'000, '#') + "end of the old text\n";
+  return text;
+}
 
 const OutputKind OutputKinds[] = {
     {"OutputFile", [](const auto& files) { return std::make_unique<ReplacedFile>(files); }},
     {"StandardOutputIntoAFile",
-     [](const auto& files) { return std::make_unique<RedirectedFile>(files, O_TRUNC, OldText); }},
+     [](const auto& files) { return std::make_unique<RedirectedFile>(files, O_TRUNC, OldText()); }},
     {"StandardOutputAppendingToAFile",
      [](const auto& files) { return std::make_unique<RedirectedFile>(files, O_APPEND, "before the run\n"); }},
     {"StandardOutputOverAFileInPlace",
-     [](const auto& files) { return std::make_unique<RedirectedFile>(files, 0, OldText); }},
+     [](const auto& files) { return std::make_unique<RedirectedFile>(files, 0, OldText()); }},
     {"Pipe", [](const auto&) { return std::make_unique<Pipe>(); }},
     {"Fifo", [](const auto& files) { return std::make_unique<Fifo>(files); }},
 };
