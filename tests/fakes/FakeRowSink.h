@@ -3,7 +3,6 @@
 #include "search/ResultRow.h"
 #include "search/RowSink.h"
 
-#include <QByteArray>
 #include <QStringList>
 
 #include <cstdint>
@@ -78,11 +77,11 @@ class FakeRowSink : public RowSink {
     }
     char* render(char* out, std::string_view, const ChunkView& chunk,
                  const SnippetRef& snippet) const override {
-      const QByteArray value = RenderSnippet(chunk, snippet).toUtf8();
-      const auto length = static_cast<std::uint32_t>(value.size());
+      char* const value = out + sizeof(std::uint32_t);
+      char* const end = RenderSnippetUtf8(value, chunk, snippet);
+      const auto length = static_cast<std::uint32_t>(end - value);
       std::memcpy(out, &length, sizeof length);
-      std::memcpy(out + sizeof length, value.constData(), length);
-      return out + sizeof length + length;
+      return end;
     }
   };
 
